@@ -1,0 +1,35 @@
+#include "game/stopwatch.h"
+
+#include <cstdlib>
+
+Stopwatch::Stopwatch() : startSeconds(0.0f), frequency(0), lastCount(0) {
+  LARGE_INTEGER value;
+  QueryPerformanceFrequency(&value);
+  frequency = value.QuadPart;
+  Reset();
+}
+
+Stopwatch::~Stopwatch() {}
+
+void Stopwatch::Reset() {
+  LARGE_INTEGER value;
+  QueryPerformanceCounter(&value);
+  lastCount = value.QuadPart;
+  startSeconds = static_cast<float>(static_cast<double>(lastCount) / static_cast<double>(frequency));
+}
+
+double Stopwatch::Elapsed() {
+  LARGE_INTEGER value;
+  QueryPerformanceCounter(&value);
+  lastCount = value.QuadPart;
+  return static_cast<double>(lastCount) / static_cast<double>(frequency) - startSeconds;
+}
+
+int RandomInRange(int low, int high, int step) {
+  const int range = high - low;
+  // An empty range or a step below 1 would divide by zero; the game never passes one.
+  if (range <= 0 || step < 1) return low;
+  int r = std::rand() % range;
+  while (r % step != 0) r = r + 1;
+  return low + r;
+}

@@ -1,0 +1,20 @@
+// Seconds since the last reset, from the high-resolution performance counter; and the
+// random spawn side.
+#pragma once
+#include <windows.h>
+
+class Stopwatch {
+ public:
+  Stopwatch();
+  ~Stopwatch();
+  void Reset();
+  double Elapsed();
+
+ private:
+  float startSeconds;  // single precision on purpose: the game's timing rests on its rounding
+  LONGLONG frequency;
+  LONGLONG lastCount;
+};
+
+// A number from low up to (not including) high, moved up to a multiple of step.
+int RandomInRange(int low, int high, int step);

@@ -1,0 +1,49 @@
+// What tests can do with the headless host: drive its virtual clock, script events,
+// and read back what the program showed.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/host/host.h"
+
+// The virtual clock, in counts of HeadlessClockFrequency (10 MHz) since the start.
+constexpr uint64_t kHeadlessClockFrequency = 10'000'000;
+void HeadlessAdvanceMicroseconds(uint64_t microseconds);
+void HeadlessSetClock(uint64_t count);
+
+// Events wait in a queue and reach the sinks at the first pump at or after their time
+// (a count of the virtual clock; 0: the next pump).
+void HeadlessQueueEvent(const HostEvent& event, uint64_t atCount = 0);
+void HeadlessClearEvents();
+size_t HeadlessPendingEvents();
+// Called at the start of every HostPumpEvents, before queued events are delivered;
+// lets a test act on what it sees (for example while a modal loop runs).
+void HeadlessSetPumpHook(std::function<void()> hook);
+
+struct HeadlessMessageBox {
+  HostWindow owner;
+  std::string caption;
+  std::string text;
+};
+const std::vector<HeadlessMessageBox>& HeadlessMessageBoxes();
+
+struct HeadlessWindowState {
+  HostWindowDesc desc;
+  std::string title;
+  bool exists = false;
+  bool visible = false;
+  bool focused = false;
+  int iconWidth = 0, iconHeight = 0;
+  std::vector<uint32_t> picture;  // last HostPresentRGB, width * height
+  uint64_t presents = 0;
+};
+const HeadlessWindowState* HeadlessWindow(HostWindow window);
+// Gives the window focus or takes it away, queueing the events the desktop would send.
+void HeadlessSetFocus(HostWindow window, bool focused);
+
+void HeadlessSetDisplays(std::vector<std::string> names);
+
+// Back to a fresh host: clock at 0, no events, windows, boxes or hook.
+void HeadlessReset();

@@ -1,0 +1,157 @@
+// The headless host: a virtual clock that only Sleep and tests advance, scripted
+// events, and windows that keep what was presented to them.
+#include <algorithm>
+#include <map>
+
+#include "platform/host/headless/headless.h"
+
+namespace {
+struct QueuedEvent {
+  HostEvent event;
+  uint64_t at;
+};
+
+struct State {
+  uint64_t clock = 0;
+  std::vector<QueuedEvent> events;
+  std::function<void()> pumpHook;
+  std::vector<HeadlessMessageBox> boxes;
+  std::map<HostWindow, HeadlessWindowState> windows;
+  HostWindow nextWindow = 1;
+  std::string clipboard;
+  std::vector<std::string> displays{"Headless display"};
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+}  // namespace
+
+uint64_t HostClockFrequency() { return kHeadlessClockFrequency; }
+uint64_t HostClockCount() { return S().clock; }
+void HostSleepMicroseconds(uint64_t microseconds) { HeadlessAdvanceMicroseconds(microseconds); }
+
+void HeadlessAdvanceMicroseconds(uint64_t microseconds) {
+  S().clock += microseconds * (kHeadlessClockFrequency / 1'000'000);
+}
+void HeadlessSetClock(uint64_t count) { S().clock = count; }
+
+void HeadlessQueueEvent(const HostEvent& event, uint64_t atCount) { S().events.push_back({event, atCount}); }
+void HeadlessClearEvents() { S().events.clear(); }
+size_t HeadlessPendingEvents() { return S().events.size(); }
+void HeadlessSetPumpHook(std::function<void()> hook) { S().pumpHook = std::move(hook); }
+
+void HostPumpEvents() {
+  if (S().pumpHook) {
+    auto hook = S().pumpHook;  // the hook may replace itself
+    hook();
+  }
+  // Deliver the due events in queue order; a sink may queue more, which wait for the next pump.
+  std::vector<HostEvent> due;
+  auto& events = S().events;
+  for (auto it = events.begin(); it != events.end();) {
+    if (it->at <= S().clock) {
+      due.push_back(it->event);
+      it = events.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const HostEvent& event : due) HostDeliverEvent(event);
+}
+
+HostWindow HostCreateWindow(const HostWindowDesc& desc) {
+  HostWindow id = S().nextWindow++;
+  HeadlessWindowState& w = S().windows[id];
+  w.desc = desc;
+  w.title = desc.title ? desc.title : "";
+  w.exists = true;
+  w.visible = desc.visible;
+  w.picture.assign(static_cast<size_t>(desc.width) * desc.height, 0xFF000000u);
+  return id;
+}
+
+void HostDestroyWindow(HostWindow window) {
+  auto it = S().windows.find(window);
+  if (it != S().windows.end()) it->second.exists = false;
+}
+
+void HostShowWindow(HostWindow window, bool visible) {
+  auto it = S().windows.find(window);
+  if (it == S().windows.end()) return;
+  it->second.visible = visible;
+  // A window shown on the desktop takes the focus, as a newly shown top-level window does.
+  if (visible && !it->second.focused) HeadlessSetFocus(window, true);
+}
+
+void HostSetWindowTitle(HostWindow window, const char* title) {
+  auto it = S().windows.find(window);
+  if (it != S().windows.end()) it->second.title = title ? title : "";
+}
+
+void HostSetWindowIcon(HostWindow window, const uint32_t*, int width, int height) {
+  auto it = S().windows.find(window);
+  if (it == S().windows.end()) return;
+  it->second.iconWidth = width;
+  it->second.iconHeight = height;
+}
+
+void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch) {
+  auto it = S().windows.find(window);
+  if (it == S().windows.end() || !argb) return;
+  HeadlessWindowState& w = it->second;
+  for (int y = 0; y < w.desc.height; ++y)
+    std::copy(argb + static_cast<size_t>(y) * pitch, argb + static_cast<size_t>(y) * pitch + w.desc.width,
+              w.picture.begin() + static_cast<size_t>(y) * w.desc.width);
+  ++w.presents;
+}
+
+bool HostWindowHasFocus(HostWindow window) {
+  auto it = S().windows.find(window);
+  return it != S().windows.end() && it->second.focused;
+}
+
+int HostPreferredScale(int, int) { return 1; }
+
+const HeadlessWindowState* HeadlessWindow(HostWindow window) {
+  auto it = S().windows.find(window);
+  return it == S().windows.end() ? nullptr : &it->second;
+}
+
+void HeadlessSetFocus(HostWindow window, bool focused) {
+  if (focused) {
+    for (auto& [id, w] : S().windows) {
+      if (id != window && w.focused) {
+        w.focused = false;
+        HostEvent lost;
+        lost.type = HOST_EVENT_FOCUS_LOST;
+        lost.window = id;
+        HeadlessQueueEvent(lost);
+      }
+    }
+  }
+  auto it = S().windows.find(window);
+  if (it == S().windows.end() || it->second.focused == focused) return;
+  it->second.focused = focused;
+  HostEvent event;
+  event.type = focused ? HOST_EVENT_FOCUS_GAINED : HOST_EVENT_FOCUS_LOST;
+  event.window = window;
+  HeadlessQueueEvent(event);
+}
+
+void HostShowMessageBox(HostWindow owner, const char* caption, const char* text) {
+  S().boxes.push_back({owner, caption ? caption : "", text ? text : ""});
+}
+const std::vector<HeadlessMessageBox>& HeadlessMessageBoxes() { return S().boxes; }
+
+std::string HostGetClipboardText() { return S().clipboard; }
+void HostSetClipboardText(const std::string& text) { S().clipboard = text; }
+
+int HostDisplayCount() { return static_cast<int>(S().displays.size()); }
+std::string HostDisplayName(int index) {
+  return index >= 0 && index < HostDisplayCount() ? S().displays[index] : std::string();
+}
+void HeadlessSetDisplays(std::vector<std::string> names) { S().displays = std::move(names); }
+
+void HeadlessReset() { S() = State(); }

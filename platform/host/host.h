@@ -1,0 +1,91 @@
+// The small interface the platform layer asks of a host: a clock, events, windows
+// with a presented picture, message boxes and the clipboard. Two hosts implement it:
+// sdl/ for players and headless/ for tests. Nothing above the layer includes this.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// ---- Clock: one counter for QueryPerformanceCounter and Sleep, zero at process start.
+uint64_t HostClockFrequency();
+uint64_t HostClockCount();
+// Sleeps (or, headless, advances the virtual clock) by the given microseconds.
+void HostSleepMicroseconds(uint64_t microseconds);
+
+// ---- Windows. Id 0 is "no window".
+typedef uint32_t HostWindow;
+
+struct HostWindowDesc {
+  const char* title = "";
+  int width = 0;   // the picture's logical size in pixels
+  int height = 0;
+  int scale = 1;   // whole-number scale of a windowed picture
+  bool fullscreen = false;  // desktop full screen, picture letterboxed
+  bool resizable = false;
+  bool visible = true;
+  bool topmost = false;
+  bool hideCursor = false;
+};
+
+HostWindow HostCreateWindow(const HostWindowDesc& desc);
+void HostDestroyWindow(HostWindow window);
+void HostShowWindow(HostWindow window, bool visible);
+void HostSetWindowTitle(HostWindow window, const char* title);
+// rgba: width * height pixels, 0xAARRGGBB.
+void HostSetWindowIcon(HostWindow window, const uint32_t* argb, int width, int height);
+// Shows a picture of the window's logical size, 0xAARRGGBB pixels, pitch in pixels.
+void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch);
+bool HostWindowHasFocus(HostWindow window);
+// Largest whole scale at which a picture of this size fits the desktop with room to spare.
+int HostPreferredScale(int width, int height);
+
+// ---- Events, delivered to every registered sink by HostPumpEvents.
+enum HostEventType : uint8_t {
+  HOST_EVENT_KEY_DOWN,
+  HOST_EVENT_KEY_UP,
+  HOST_EVENT_TEXT,          // typed text, UTF-8 in text
+  HOST_EVENT_MOUSE_DOWN,
+  HOST_EVENT_MOUSE_UP,
+  HOST_EVENT_MOUSE_MOVE,
+  HOST_EVENT_MOUSE_WHEEL,   // y: +1 up, -1 down
+  HOST_EVENT_FOCUS_GAINED,
+  HOST_EVENT_FOCUS_LOST,
+  HOST_EVENT_MINIMIZED,
+  HOST_EVENT_RESTORED,
+  HOST_EVENT_CLOSE,         // the desktop asks to close the window
+  HOST_EVENT_QUIT,          // the desktop asks the program to end
+};
+
+enum : uint16_t {
+  HOST_MOD_SHIFT = 1,
+  HOST_MOD_CTRL = 2,
+  HOST_MOD_ALT = 4,
+};
+
+struct HostEvent {
+  HostEventType type = HOST_EVENT_KEY_DOWN;
+  HostWindow window = 0;
+  uint8_t dik = 0;        // keys: the DirectInput key code (scan code, +0x80 for extended keys)
+  bool repeat = false;    // keys: an auto-repeat
+  uint16_t mods = 0;      // HOST_MOD_* held with a key or a click
+  int x = 0, y = 0;       // mouse: position in the window's logical pixels; wheel: y
+  int button = 0;         // mouse: 1 left, 2 middle, 3 right
+  char text[16] = {};     // text: UTF-8, NUL-terminated
+};
+
+typedef void (*HostEventSink)(const HostEvent& event, void* context);
+void HostAddEventSink(HostEventSink sink, void* context);
+void HostRemoveEventSink(HostEventSink sink, void* context);
+// Takes every pending event from the host and hands each to every sink, in order.
+void HostPumpEvents();
+// Delivers one event to the sinks, as HostPumpEvents does (the hosts use it).
+void HostDeliverEvent(const HostEvent& event);
+
+// ---- Message boxes and the clipboard.
+// Shows a modal box with one OK button, over the owner when there is one.
+void HostShowMessageBox(HostWindow owner, const char* caption, const char* text);
+std::string HostGetClipboardText();
+void HostSetClipboardText(const std::string& text);
+
+// ---- Displays, for the driver list: at least one.
+int HostDisplayCount();
+std::string HostDisplayName(int index);

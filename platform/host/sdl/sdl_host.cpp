@@ -1,0 +1,298 @@
+// The SDL host: the real clock, the desktop's events, windows, message boxes and
+// the clipboard.
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "platform/host/sdl/sdl_window.h"
+
+namespace {
+std::map<HostWindow, std::unique_ptr<SdlWindowRecord>>& Windows() {
+  static std::map<HostWindow, std::unique_ptr<SdlWindowRecord>> windows;
+  return windows;
+}
+HostWindow gNextWindow = 1;
+
+uint16_t ModsOf(SDL_Keymod mod) {
+  uint16_t mods = 0;
+  if (mod & KMOD_SHIFT) mods |= HOST_MOD_SHIFT;
+  if (mod & KMOD_CTRL) mods |= HOST_MOD_CTRL;
+  if (mod & KMOD_ALT) mods |= HOST_MOD_ALT;
+  return mods;
+}
+
+void UpdateCursor(SdlWindowRecord& record, bool inside) {
+  if (record.desc.hideCursor) SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// Alt+Enter switches between desktop full screen and a resizable window; it is the
+// host's own key and never reaches the program.
+void ToggleFullscreen(SdlWindowRecord& record) {
+  record.fullscreen = !record.fullscreen;
+  SDL_SetWindowFullscreen(record.window, record.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!record.fullscreen) {
+    SDL_SetWindowResizable(record.window, SDL_TRUE);
+    const int scale = HostPreferredScale(record.desc.width, record.desc.height);
+    SDL_SetWindowSize(record.window, record.desc.width * scale, record.desc.height * scale);
+    SDL_SetWindowPosition(record.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+}  // namespace
+
+uint64_t HostClockFrequency() { return SDL_GetPerformanceFrequency(); }
+
+uint64_t HostClockCount() {
+  static const uint64_t start = SDL_GetPerformanceCounter();
+  return SDL_GetPerformanceCounter() - start;
+}
+
+void HostSleepMicroseconds(uint64_t microseconds) {
+  SDL_Delay(static_cast<Uint32>((microseconds + 999) / 1000));
+}
+
+bool SdlEnsureVideo() {
+  static int state = 0;  // 0 not tried, 1 up, -1 failed
+  if (state == 0) {
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+      state = 1;
+    } else {
+      std::fprintf(stderr, "gorvix: cannot open the display: %s\n", SDL_GetError());
+      state = -1;
+    }
+  }
+  return state == 1;
+}
+
+SdlWindowRecord* SdlFindWindow(HostWindow id) {
+  auto it = Windows().find(id);
+  return it == Windows().end() ? nullptr : it->second.get();
+}
+
+SdlWindowRecord* SdlFindWindowBySdlId(Uint32 sdlWindowId) {
+  for (auto& [id, record] : Windows())
+    if (SDL_GetWindowID(record->window) == sdlWindowId) return record.get();
+  return nullptr;
+}
+
+int HostPreferredScale(int width, int height) {
+  if (!SdlEnsureVideo() || width <= 0 || height <= 0) return 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  int scale = 1;
+  // Leave a fifth of the desktop free around the picture.
+  while ((scale + 1) * width * 5 <= usable.w * 4 && (scale + 1) * height * 5 <= usable.h * 4) ++scale;
+  return scale;
+}
+
+HostWindow HostCreateWindow(const HostWindowDesc& desc) {
+  if (!SdlEnsureVideo()) return 0;
+  auto record = std::make_unique<SdlWindowRecord>();
+  record->desc = desc;
+  record->fullscreen = desc.fullscreen;
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!desc.visible) flags |= SDL_WINDOW_HIDDEN;
+  if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (desc.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  const int scale = desc.scale > 0 ? desc.scale : 1;
+  record->window = SDL_CreateWindow(desc.title ? desc.title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    desc.width * scale, desc.height * scale, flags);
+  if (!record->window) {
+    std::fprintf(stderr, "gorvix: cannot create a window: %s\n", SDL_GetError());
+    return 0;
+  }
+  // Presentation is paced by its caller, so the renderer never waits for the display.
+  record->renderer = SDL_CreateRenderer(record->window, -1, SDL_RENDERER_ACCELERATED);
+  if (!record->renderer) record->renderer = SDL_CreateRenderer(record->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!record->renderer) {
+    std::fprintf(stderr, "gorvix: cannot draw into a window: %s\n", SDL_GetError());
+    SDL_DestroyWindow(record->window);
+    return 0;
+  }
+  SDL_RenderSetLogicalSize(record->renderer, desc.width, desc.height);
+  SDL_RenderSetIntegerScale(record->renderer, SDL_TRUE);
+  record->texture = SDL_CreateTexture(record->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      desc.width, desc.height);
+  if (desc.hideCursor && desc.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  const HostWindow id = gNextWindow++;
+  record->id = id;
+  Windows()[id] = std::move(record);
+  return id;
+}
+
+void HostDestroyWindow(HostWindow window) {
+  auto it = Windows().find(window);
+  if (it == Windows().end()) return;
+  SdlWindowRecord& record = *it->second;
+  if (record.desc.hideCursor) SDL_ShowCursor(SDL_ENABLE);
+  if (record.texture) SDL_DestroyTexture(record.texture);
+  if (record.renderer) SDL_DestroyRenderer(record.renderer);
+  SDL_DestroyWindow(record.window);
+  Windows().erase(it);
+}
+
+void HostShowWindow(HostWindow window, bool visible) {
+  if (SdlWindowRecord* record = SdlFindWindow(window)) {
+    if (visible) {
+      SDL_ShowWindow(record->window);
+      SDL_RaiseWindow(record->window);
+    } else {
+      SDL_HideWindow(record->window);
+    }
+  }
+}
+
+void HostSetWindowTitle(HostWindow window, const char* title) {
+  if (SdlWindowRecord* record = SdlFindWindow(window)) SDL_SetWindowTitle(record->window, title ? title : "");
+}
+
+void HostSetWindowIcon(HostWindow window, const uint32_t* argb, int width, int height) {
+  SdlWindowRecord* record = SdlFindWindow(window);
+  if (!record || !argb || width <= 0 || height <= 0) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(record->window, icon);
+  SDL_FreeSurface(icon);
+}
+
+void SdlPresentTexture(SdlWindowRecord& record) {
+  SDL_SetRenderDrawColor(record.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(record.renderer);
+  SDL_RenderCopy(record.renderer, record.texture, nullptr, nullptr);
+  SDL_RenderPresent(record.renderer);
+}
+
+void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch) {
+  SdlWindowRecord* record = SdlFindWindow(window);
+  if (!record || !record->texture || !argb) return;
+  SDL_UpdateTexture(record->texture, nullptr, argb, pitch * 4);
+  SdlPresentTexture(*record);
+}
+
+bool HostWindowHasFocus(HostWindow window) {
+  SdlWindowRecord* record = SdlFindWindow(window);
+  return record && (SDL_GetWindowFlags(record->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void HostPumpEvents() {
+  if (!SdlEnsureVideo()) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    HostEvent out;
+    switch (e.type) {
+      case SDL_QUIT:
+        out.type = HOST_EVENT_QUIT;
+        HostDeliverEvent(out);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        SdlWindowRecord* record = SdlFindWindowBySdlId(e.key.windowID);
+        if (e.type == SDL_KEYDOWN && record && e.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+            (e.key.keysym.mod & KMOD_ALT) && record->desc.resizable) {
+          if (!e.key.repeat) ToggleFullscreen(*record);
+          break;
+        }
+        out.type = e.type == SDL_KEYDOWN ? HOST_EVENT_KEY_DOWN : HOST_EVENT_KEY_UP;
+        out.window = record ? record->id : 0;
+        out.dik = SdlScancodeToDik(e.key.keysym.scancode);
+        out.repeat = e.key.repeat != 0;
+        out.mods = ModsOf(static_cast<SDL_Keymod>(e.key.keysym.mod));
+        if (out.dik) HostDeliverEvent(out);
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        SdlWindowRecord* record = SdlFindWindowBySdlId(e.text.windowID);
+        out.type = HOST_EVENT_TEXT;
+        out.window = record ? record->id : 0;
+        SDL_strlcpy(out.text, e.text.text, sizeof out.text);
+        HostDeliverEvent(out);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        SdlWindowRecord* record = SdlFindWindowBySdlId(e.button.windowID);
+        out.type = e.type == SDL_MOUSEBUTTONDOWN ? HOST_EVENT_MOUSE_DOWN : HOST_EVENT_MOUSE_UP;
+        out.window = record ? record->id : 0;
+        out.x = e.button.x;
+        out.y = e.button.y;
+        out.button = e.button.button;
+        out.mods = ModsOf(SDL_GetModState());
+        HostDeliverEvent(out);
+        break;
+      }
+      case SDL_MOUSEMOTION: {
+        SdlWindowRecord* record = SdlFindWindowBySdlId(e.motion.windowID);
+        out.type = HOST_EVENT_MOUSE_MOVE;
+        out.window = record ? record->id : 0;
+        out.x = e.motion.x;
+        out.y = e.motion.y;
+        out.button = (e.motion.state & SDL_BUTTON_LMASK) ? 1 : 0;
+        HostDeliverEvent(out);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        SdlWindowRecord* record = SdlFindWindowBySdlId(e.wheel.windowID);
+        out.type = HOST_EVENT_MOUSE_WHEEL;
+        out.window = record ? record->id : 0;
+        out.y = e.wheel.y;
+        HostDeliverEvent(out);
+        break;
+      }
+      case SDL_WINDOWEVENT: {
+        SdlWindowRecord* record = SdlFindWindowBySdlId(e.window.windowID);
+        if (!record) break;
+        out.window = record->id;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = HOST_EVENT_FOCUS_GAINED; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: out.type = HOST_EVENT_FOCUS_LOST; break;
+          case SDL_WINDOWEVENT_MINIMIZED: out.type = HOST_EVENT_MINIMIZED; break;
+          case SDL_WINDOWEVENT_RESTORED: out.type = HOST_EVENT_RESTORED; break;
+          case SDL_WINDOWEVENT_CLOSE: out.type = HOST_EVENT_CLOSE; break;
+          case SDL_WINDOWEVENT_ENTER: UpdateCursor(*record, true); continue;
+          case SDL_WINDOWEVENT_LEAVE: UpdateCursor(*record, false); continue;
+          default: continue;
+        }
+        HostDeliverEvent(out);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void HostShowMessageBox(HostWindow owner, const char* caption, const char* text) {
+  SdlWindowRecord* record = SdlFindWindow(owner);
+  SDL_ShowCursor(SDL_ENABLE);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "",
+                               record ? record->window : nullptr) != 0) {
+    // No desktop to show it on: the player still learns what happened.
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+  }
+}
+
+std::string HostGetClipboardText() {
+  if (!SdlEnsureVideo()) return {};
+  char* text = SDL_GetClipboardText();
+  std::string result = text ? text : "";
+  SDL_free(text);
+  return result;
+}
+
+void HostSetClipboardText(const std::string& text) {
+  if (SdlEnsureVideo()) SDL_SetClipboardText(text.c_str());
+}
+
+int HostDisplayCount() {
+  if (!SdlEnsureVideo()) return 1;
+  const int count = SDL_GetNumVideoDisplays();
+  return count > 0 ? count : 1;
+}
+
+std::string HostDisplayName(int index) {
+  const char* name = SdlEnsureVideo() ? SDL_GetDisplayName(index) : nullptr;
+  return name ? name : "Display";
+}

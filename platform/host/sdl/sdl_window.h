@@ -1,0 +1,23 @@
+// The SDL side of a host window, for the parts of the SDL host that draw into it.
+#pragma once
+#include <SDL.h>
+
+#include "platform/host/host.h"
+
+struct SdlWindowRecord {
+  HostWindow id = 0;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;  // ARGB8888, the logical size
+  HostWindowDesc desc;
+  bool fullscreen = false;
+};
+
+// Starts SDL's video and event subsystems once; false when no display can be opened.
+bool SdlEnsureVideo();
+SdlWindowRecord* SdlFindWindow(HostWindow id);
+SdlWindowRecord* SdlFindWindowBySdlId(Uint32 sdlWindowId);
+// Copies the streaming texture to the window, letterboxed, and shows it.
+void SdlPresentTexture(SdlWindowRecord& record);
+// The DirectInput key code of an SDL scancode, 0 when the key has none.
+uint8_t SdlScancodeToDik(SDL_Scancode scancode);

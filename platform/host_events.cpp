@@ -1,0 +1,31 @@
+// The event sinks shared by both hosts: the keyboard, the window system and the
+// dialogs each register one and see every event in the order it happened.
+#include "platform/host/host.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+std::vector<std::pair<HostEventSink, void*>>& Sinks() {
+  static std::vector<std::pair<HostEventSink, void*>> sinks;
+  return sinks;
+}
+}  // namespace
+
+void HostAddEventSink(HostEventSink sink, void* context) {
+  auto& sinks = Sinks();
+  if (std::find(sinks.begin(), sinks.end(), std::make_pair(sink, context)) == sinks.end())
+    sinks.emplace_back(sink, context);
+}
+
+void HostRemoveEventSink(HostEventSink sink, void* context) {
+  auto& sinks = Sinks();
+  sinks.erase(std::remove(sinks.begin(), sinks.end(), std::make_pair(sink, context)), sinks.end());
+}
+
+void HostDeliverEvent(const HostEvent& event) {
+  // A sink may add or remove sinks while it runs: deliver to a snapshot.
+  const auto snapshot = Sinks();
+  for (const auto& [sink, context] : snapshot) sink(event, context);
+}

@@ -27,7 +27,17 @@ BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount) {
   return TRUE;
 }
 
-void WINAPI Sleep(DWORD dwMilliseconds) { HostSleepMicroseconds(static_cast<uint64_t>(dwMilliseconds) * 1000); }
+void WINAPI Sleep(DWORD dwMilliseconds) {
+  // A program that sleeps keeps its windows alive: the host's events are taken in
+  // while it waits (they become queued messages; none is dispatched here).
+  constexpr DWORD kSlice = 10;
+  do {
+    const DWORD slice = dwMilliseconds < kSlice ? dwMilliseconds : kSlice;
+    HostSleepMicroseconds(static_cast<uint64_t>(slice) * 1000);
+    HostPumpEvents();
+    dwMilliseconds -= slice;
+  } while (dwMilliseconds > 0);
+}
 
 void WINAPI OutputDebugStringA(LPCSTR lpOutputString) {
   if (lpOutputString) std::fputs(lpOutputString, stderr);

@@ -23,7 +23,7 @@ struct HostWindowDesc {
   bool resizable = false;
   bool visible = true;
   bool topmost = false;
-  bool hideCursor = false;
+  bool borderless = false;  // no caption or frame (a popup window)
 };
 
 HostWindow HostCreateWindow(const HostWindowDesc& desc);
@@ -35,6 +35,11 @@ void HostSetWindowIcon(HostWindow window, const uint32_t* argb, int width, int h
 // Shows a picture of the window's logical size, 0xAARRGGBB pixels, pitch in pixels.
 void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch);
 bool HostWindowHasFocus(HostWindow window);
+// Desktop full screen with the picture letterboxed, or back to a window.
+void HostSetWindowFullscreen(HostWindow window, bool fullscreen);
+bool HostWindowIsFullscreen(HostWindow window);
+// The mouse pointer over the program's windows.
+void HostSetCursorVisible(bool visible);
 // Largest whole scale at which a picture of this size fits the desktop with room to spare.
 int HostPreferredScale(int width, int height);
 

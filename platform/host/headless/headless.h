@@ -35,6 +35,7 @@ struct HeadlessWindowState {
   bool exists = false;
   bool visible = false;
   bool focused = false;
+  bool fullscreen = false;
   int iconWidth = 0, iconHeight = 0;
   std::vector<uint32_t> picture;  // last HostPresentRGB, width * height
   uint64_t presents = 0;
@@ -42,6 +43,8 @@ struct HeadlessWindowState {
 const HeadlessWindowState* HeadlessWindow(HostWindow window);
 // Gives the window focus or takes it away, queueing the events the desktop would send.
 void HeadlessSetFocus(HostWindow window, bool focused);
+
+bool HeadlessCursorVisible();
 
 void HeadlessSetDisplays(std::vector<std::string> names);
 

@@ -20,6 +20,7 @@ struct State {
   HostWindow nextWindow = 1;
   std::string clipboard;
   std::vector<std::string> displays{"Headless display"};
+  bool cursorVisible = true;
 };
 
 State& S() {
@@ -68,6 +69,7 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
   w.title = desc.title ? desc.title : "";
   w.exists = true;
   w.visible = desc.visible;
+  w.fullscreen = desc.fullscreen;
   w.picture.assign(static_cast<size_t>(desc.width) * desc.height, 0xFF000000u);
   return id;
 }
@@ -113,6 +115,19 @@ bool HostWindowHasFocus(HostWindow window) {
 }
 
 int HostPreferredScale(int, int) { return 1; }
+
+void HostSetWindowFullscreen(HostWindow window, bool fullscreen) {
+  auto it = S().windows.find(window);
+  if (it != S().windows.end()) it->second.fullscreen = fullscreen;
+}
+
+bool HostWindowIsFullscreen(HostWindow window) {
+  auto it = S().windows.find(window);
+  return it != S().windows.end() && it->second.fullscreen;
+}
+
+void HostSetCursorVisible(bool visible) { S().cursorVisible = visible; }
+bool HeadlessCursorVisible() { return S().cursorVisible; }
 
 const HeadlessWindowState* HeadlessWindow(HostWindow window) {
   auto it = S().windows.find(window);

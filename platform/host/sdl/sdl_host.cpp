@@ -21,22 +21,9 @@ uint16_t ModsOf(SDL_Keymod mod) {
   return mods;
 }
 
-void UpdateCursor(SdlWindowRecord& record, bool inside) {
-  if (record.desc.hideCursor) SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
-}
-
 // Alt+Enter switches between desktop full screen and a resizable window; it is the
 // host's own key and never reaches the program.
-void ToggleFullscreen(SdlWindowRecord& record) {
-  record.fullscreen = !record.fullscreen;
-  SDL_SetWindowFullscreen(record.window, record.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (!record.fullscreen) {
-    SDL_SetWindowResizable(record.window, SDL_TRUE);
-    const int scale = HostPreferredScale(record.desc.width, record.desc.height);
-    SDL_SetWindowSize(record.window, record.desc.width * scale, record.desc.height * scale);
-    SDL_SetWindowPosition(record.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  }
-}
+void ToggleFullscreen(SdlWindowRecord& record) { HostSetWindowFullscreen(record.id, !record.fullscreen); }
 }  // namespace
 
 uint64_t HostClockFrequency() { return SDL_GetPerformanceFrequency(); }
@@ -91,11 +78,13 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
   auto record = std::make_unique<SdlWindowRecord>();
   record->desc = desc;
   record->fullscreen = desc.fullscreen;
+  record->canToggle = desc.fullscreen || desc.resizable;
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (!desc.visible) flags |= SDL_WINDOW_HIDDEN;
   if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (desc.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  if (desc.borderless) flags |= SDL_WINDOW_BORDERLESS;
   const int scale = desc.scale > 0 ? desc.scale : 1;
   record->window = SDL_CreateWindow(desc.title ? desc.title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     desc.width * scale, desc.height * scale, flags);
@@ -115,7 +104,6 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
   SDL_RenderSetIntegerScale(record->renderer, SDL_TRUE);
   record->texture = SDL_CreateTexture(record->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                       desc.width, desc.height);
-  if (desc.hideCursor && desc.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   const HostWindow id = gNextWindow++;
   record->id = id;
   Windows()[id] = std::move(record);
@@ -126,7 +114,6 @@ void HostDestroyWindow(HostWindow window) {
   auto it = Windows().find(window);
   if (it == Windows().end()) return;
   SdlWindowRecord& record = *it->second;
-  if (record.desc.hideCursor) SDL_ShowCursor(SDL_ENABLE);
   if (record.texture) SDL_DestroyTexture(record.texture);
   if (record.renderer) SDL_DestroyRenderer(record.renderer);
   SDL_DestroyWindow(record.window);
@@ -177,6 +164,35 @@ bool HostWindowHasFocus(HostWindow window) {
   return record && (SDL_GetWindowFlags(record->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+void HostSetWindowFullscreen(HostWindow window, bool fullscreen) {
+  SdlWindowRecord* record = SdlFindWindow(window);
+  if (!record) return;
+  if (fullscreen) record->canToggle = true;
+  if (record->fullscreen == fullscreen) return;
+  record->fullscreen = fullscreen;
+  SDL_SetWindowFullscreen(record->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!fullscreen) {
+    // Out of full screen the picture gets an ordinary window the player can resize.
+    SDL_SetWindowBordered(record->window, SDL_TRUE);
+    SDL_SetWindowResizable(record->window, SDL_TRUE);
+    const int scale = HostPreferredScale(record->desc.width, record->desc.height);
+    SDL_SetWindowSize(record->window, record->desc.width * scale, record->desc.height * scale);
+    SDL_SetWindowPosition(record->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+
+bool HostWindowIsFullscreen(HostWindow window) {
+  SdlWindowRecord* record = SdlFindWindow(window);
+  return record && record->fullscreen;
+}
+
+void HostSetCursorVisible(bool visible) {
+  static int shown = -1;
+  if (shown == static_cast<int>(visible)) return;
+  shown = visible;
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void HostPumpEvents() {
   if (!SdlEnsureVideo()) return;
   SDL_Event e;
@@ -191,7 +207,7 @@ void HostPumpEvents() {
       case SDL_KEYUP: {
         SdlWindowRecord* record = SdlFindWindowBySdlId(e.key.windowID);
         if (e.type == SDL_KEYDOWN && record && e.key.keysym.scancode == SDL_SCANCODE_RETURN &&
-            (e.key.keysym.mod & KMOD_ALT) && record->desc.resizable) {
+            (e.key.keysym.mod & KMOD_ALT) && record->canToggle) {
           if (!e.key.repeat) ToggleFullscreen(*record);
           break;
         }
@@ -251,8 +267,6 @@ void HostPumpEvents() {
           case SDL_WINDOWEVENT_MINIMIZED: out.type = HOST_EVENT_MINIMIZED; break;
           case SDL_WINDOWEVENT_RESTORED: out.type = HOST_EVENT_RESTORED; break;
           case SDL_WINDOWEVENT_CLOSE: out.type = HOST_EVENT_CLOSE; break;
-          case SDL_WINDOWEVENT_ENTER: UpdateCursor(*record, true); continue;
-          case SDL_WINDOWEVENT_LEAVE: UpdateCursor(*record, false); continue;
           default: continue;
         }
         HostDeliverEvent(out);

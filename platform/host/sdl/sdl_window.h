@@ -11,6 +11,7 @@ struct SdlWindowRecord {
   SDL_Texture* texture = nullptr;  // ARGB8888, the logical size
   HostWindowDesc desc;
   bool fullscreen = false;
+  bool canToggle = false;  // Alt+Enter switches it between full screen and a window
 };
 
 // Starts SDL's video and event subsystems once; false when no display can be opened.

@@ -23,5 +23,16 @@ test: build
 assets: deps
 	@tools/make-assets
 
+# Every fuzz target for FUZZ_SECONDS each (build/fuzz holds the clang build).
+FUZZ_SECONDS ?= 60
+fuzz: build
+	@cmake -DSOURCE=$(CURDIR) -DBUILD=$(CURDIR)/$(BUILD)/fuzz -DCC=clang -DCXX=clang++ -P cmake/fuzz_build.cmake
+	@for t in $(BUILD)/fuzz/fuzz_*; do \
+	  name=$$(basename $$t); name=$${name#fuzz_}; \
+	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
+	  cmake -DBINARY=$(CURDIR)/$$t -DCORPUS=$(CURDIR)/fuzz/$$name/corpus -DWORK=$(CURDIR)/$(BUILD)/fuzz-work/$$name \
+	        -DSECONDS=$(FUZZ_SECONDS) -P cmake/fuzz_run.cmake || exit 1; \
+	done
+
 clean:
 	rm -rf $(BUILD)

@@ -3,7 +3,6 @@
 #include "platform/icon.h"
 
 #include <cstring>
-#include <map>
 #include <memory>
 
 #include "platform/host/host.h"
@@ -65,13 +64,12 @@ bool DecodeIconImage(const uint8_t* data, size_t size, HICON__& icon) {
 }
 
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
-  // Each icon is decoded once and lives as long as the program, as shared icons do.
-  static std::map<const ResourceEntry*, std::unique_ptr<HICON__>> loaded;
+  // Each icon is decoded once and shared, as icons from resources are.
   if (!hInstance) return nullptr;  // the system's own icons are not provided
   const ResourceEntry* group = FindResourceEntry(hInstance, lpIconName, RT_GROUP_ICON);
   if (!group || group->size < 6 || Word(group->data + 2) != 1) return nullptr;
-  auto& slot = loaded[group];
-  if (slot) return slot.get();
+  auto found = hInstance->icons.find(group);
+  if (found != hInstance->icons.end()) return found->second.get();
   const unsigned count = Word(group->data + 4);
   if (6 + 14ull * count > group->size) return nullptr;
   // The image nearest to 32 x 32, the size of a window icon.
@@ -90,8 +88,7 @@ HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
   const ResourceEntry* image = FindResourceEntry(hInstance, MAKEINTRESOURCEA(imageId), RT_ICON);
   auto icon = std::make_unique<HICON__>();
   if (!image || !DecodeIconImage(image->data, image->size, *icon)) return nullptr;
-  slot = std::move(icon);
-  return slot.get();
+  return (hInstance->icons[group] = std::move(icon)).get();
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {

@@ -3,10 +3,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <windows.h>
+
+#include "platform/icon.h"
 
 struct ResourceName {
   bool isId = false;
@@ -31,6 +35,8 @@ bool ParseResourceFile(const uint8_t* data, size_t size, std::vector<ResourceEnt
 struct HINSTANCE__ {
   std::vector<ResourceEntry> resources;
   std::vector<uint8_t> ownedImage;
+  // Icons decoded from the resources, which they live as long as.
+  std::map<const ResourceEntry*, std::unique_ptr<HICON__>> icons;
 };
 HINSTANCE ExecutableModule();
 // Replaces the executable's resources with a copy of another image; false (and no

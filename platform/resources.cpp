@@ -95,12 +95,14 @@ HINSTANCE ExecutableModule() { return &Module(); }
 
 bool SetExecutableResources(const uint8_t* data, size_t size) {
   HINSTANCE__& module = Module();
+  module.icons.clear();
   module.ownedImage.assign(data, data + size);
   return ParseResourceFile(module.ownedImage.data(), module.ownedImage.size(), module.resources);
 }
 
 void RestoreEmbeddedResources() {
   HINSTANCE__& module = Module();
+  module.icons.clear();
   module.ownedImage.clear();
   const EmbeddedImage image = EmbeddedResourceImage();
   ParseResourceFile(image.data, image.size, module.resources);

@@ -1,0 +1,36 @@
+// The keyboard steps of start-up, the poll of each game tick and the shutdown.
+#include "input/keyboard.h"
+
+LPDIRECTINPUTA gDirectInput = nullptr;
+LPDIRECTINPUTDEVICEA gKeyboard = nullptr;
+unsigned char gKeyState[256] = {};
+
+HRESULT InitKeyboard(HINSTANCE instance, HWND window) {
+  HRESULT result = DirectInputCreateA(instance, 0x0700, &gDirectInput, nullptr);
+  if (FAILED(result)) return result;
+  result = gDirectInput->CreateDevice(GUID_SysKeyboard, &gKeyboard, nullptr);
+  if (FAILED(result)) return result;
+  result = gKeyboard->SetDataFormat(&c_dfDIKeyboard);
+  if (FAILED(result)) return result;
+  result = gKeyboard->SetCooperativeLevel(window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  if (FAILED(result)) return result;
+  return gKeyboard->Acquire();
+}
+
+void PollKeyboard() {
+  // A failed read keeps the last good states for this tick; the keyboard is asked back
+  // for the next one.
+  if (FAILED(gKeyboard->GetDeviceState(sizeof gKeyState, gKeyState))) gKeyboard->Acquire();
+}
+
+void ShutdownKeyboard() {
+  if (gKeyboard) {
+    gKeyboard->Unacquire();
+    gKeyboard->Release();
+    gKeyboard = nullptr;
+  }
+  if (gDirectInput) {
+    gDirectInput->Release();
+    gDirectInput = nullptr;
+  }
+}

@@ -1,0 +1,6 @@
+// The system keyboard device behind IDirectInputDeviceA, made by the DirectInput object.
+#pragma once
+#include <dinput.h>
+
+// A new keyboard device with one reference, or null when there is no memory for it.
+LPDIRECTINPUTDEVICEA NewKeyboardDevice();

@@ -1,0 +1,55 @@
+// The committed pictures and sounds are exactly what tools/make-assets makes from
+// their sources. The check needs the art tools; it runs when they are installed in the
+// versions that made the committed files (tools/art/toolchain.txt), since another
+// rasteriser or font version may shade an edge pixel differently.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "asset_bytes.h"
+
+namespace {
+std::string Output(const std::string& command) {
+  std::string text;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return text;
+  char buffer[512];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  pclose(pipe);
+  return text;
+}
+
+bool Installed(const char* tool) { return Output(std::string("command -v ") + tool + " 2>/dev/null").size() > 0; }
+}  // namespace
+
+TEST(Generated, CommittedAssetsAreWhatTheSourcesMake) {
+  for (const char* tool : {"python3", "rsvg-convert", "convert"})
+    if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed";
+  const std::string makeAssets = SourcePath("tools/make-assets");
+  const std::vector<uint8_t> committed = ReadBytes(SourcePath("tools/art/toolchain.txt"));
+  const std::string installed = Output(makeAssets + " --toolchain");
+  if (installed != std::string(committed.begin(), committed.end()))
+    GTEST_SKIP() << "the art tools installed differ from those that made the committed files:\n" << installed;
+
+  char pattern[] = "/tmp/gorvix-assets-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path out = pattern;
+  ASSERT_EQ(std::system((makeAssets + " " + out.string() + " >/dev/null").c_str()), 0);
+
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(out)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = std::filesystem::relative(entry.path(), out).string();
+    EXPECT_TRUE(ReadBytes(entry.path().string()) == ReadBytes(SourcePath(relative)))
+        << relative << " differs from what the sources make: run make assets";
+    ++files;
+  }
+  // 27 bitmaps, the icon and its large picture, the background, three sounds,
+  // the contact sheet and the toolchain record.
+  EXPECT_EQ(files, 35);
+  std::filesystem::remove_all(out);
+}

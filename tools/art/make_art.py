@@ -1,0 +1,83 @@
+"""Makes every picture of the game from the drawings in this folder.
+
+    python3 tools/art/make_art.py OUTPUT_ROOT
+
+writes, under OUTPUT_ROOT: resources/bitmaps/*.bmp (the embedded bitmaps),
+resources/gorvix.ico and resources/gorvix-128.png (the icon), resource/background.bmp
+and docs/art-sheet.png (the contact sheet). The same drawings and tools give the same
+bytes every time.
+"""
+import os
+import sys
+
+import bmpfile
+import contact_sheet
+import icofile
+import pngfile
+from catalogue import BACKGROUND, BACKGROUND_SIZE, SCREEN_SIZE, SCREENS, SPRITES
+from palette import RAMPS, TABLE, TRANSPARENT_INDEX
+from quantise import Quantiser, holes, mirror
+from render import Renderer
+
+# The icon's own 16 colours: transparent black, then the dragon's shades.
+ICON_TABLE = ([(0, 0, 0)] + RAMPS["dragon"] + RAMPS["horn"][1:] + [RAMPS["fire"][5], RAMPS["fire"][8]]
+              + [RAMPS["belly"][2], RAMPS["grey"][0]])
+
+
+def write(root, path, data):
+    full = os.path.join(root, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(data)
+
+
+def check_size(what, image, width, height):
+    if (image[0], image[1]) != (width, height):
+        raise SystemExit(f"{what}: drawn {image[0]} x {image[1]}, must be {width} x {height}")
+
+
+def main(root):
+    renderer = Renderer()
+    sprite_jobs = [renderer.add(s.drawing, s.frame) for s in SPRITES]
+    screen_jobs = [renderer.add(s.drawing) for s in SCREENS]
+    background_job = renderer.add(BACKGROUND)
+    icon_job = renderer.add("icon.svg", width=32, height=32)
+    icon_large_job = renderer.add("icon.svg", width=128, height=128)
+    images = renderer.run()
+
+    quantiser = Quantiser()
+    # The screens and the background are drawn without a colour key: black is just black there.
+    opaque = Quantiser(reserved=())
+    pictures = {}
+    for sprite, job in zip(SPRITES, sprite_jobs):
+        check_size(sprite.name, images[job], sprite.width, sprite.height)
+        rows = quantiser.image(images[job][2])
+        if sprite.mirrored:
+            rows = mirror(rows)
+        inside = [] if sprite.holes else holes(rows)
+        if inside:
+            raise SystemExit(f"{sprite.name}: transparent pixels inside the figure at {inside[:8]}")
+        pictures[sprite.id] = rows
+        write(root, f"resources/bitmaps/{sprite.name}.bmp", bmpfile.encode(sprite.width, sprite.height, rows, TABLE))
+    for screen, job in zip(SCREENS, screen_jobs):
+        check_size(screen.name, images[job], *SCREEN_SIZE)
+        rows = opaque.image(images[job][2], opaque=True)
+        pictures[screen.id] = rows
+        write(root, f"resources/bitmaps/{screen.name}.bmp", bmpfile.encode(*SCREEN_SIZE, rows, TABLE))
+    check_size("background", images[background_job], *BACKGROUND_SIZE)
+    background = opaque.image(images[background_job][2], opaque=True)
+    write(root, "resource/background.bmp", bmpfile.encode(*BACKGROUND_SIZE, background, TABLE))
+
+    icon = Quantiser(ICON_TABLE, reserved=(TRANSPARENT_INDEX,)).image(images[icon_job][2])
+    write(root, "resources/gorvix.ico", icofile.encode(icon, ICON_TABLE))
+    width, height, rows = images[icon_large_job]
+    write(root, "resources/gorvix-128.png", pngfile.encode_rgb(width, height, rows, alpha=True))
+
+    sheet = contact_sheet.make(pictures, background, icon, ICON_TABLE, (rows, None))
+    write(root, "docs/art-sheet.png", sheet)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        raise SystemExit(__doc__)
+    main(sys.argv[1])

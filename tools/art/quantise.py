@@ -1,0 +1,69 @@
+"""Maps rendered RGBA pixels onto the shared colour table, without dithering.
+
+A pixel less than half covered becomes entry 0, black, the transparent colour; every
+other pixel takes the nearest colour of the table other than black, so a figure never
+gets a black pixel that the game would punch through.
+"""
+import array
+
+from palette import TABLE, TRANSPARENT_INDEX as TRANSPARENT
+
+
+def _distance(a, b):
+    # Weighted by the mean red, a cheap approximation of how different two colours look.
+    mean_red = (a[0] + b[0]) / 2
+    dr, dg, db = a[0] - b[0], a[1] - b[1], a[2] - b[2]
+    return (2 + mean_red / 256) * dr * dr + 4 * dg * dg + (2 + (255 - mean_red) / 256) * db * db
+
+
+class Quantiser:
+    def __init__(self, table=TABLE, reserved=(TRANSPARENT,)):
+        self.table = table
+        self.candidates = [i for i in range(len(table)) if i not in reserved]
+        self.cache = {}
+
+    def nearest(self, rgb):
+        found = self.cache.get(rgb)
+        if found is None:
+            found = min(self.candidates, key=lambda i: _distance(rgb, self.table[i]))
+            self.cache[rgb] = found
+        return found
+
+    def image(self, rows, opaque=False):
+        """Index rows from RGBA rows; with opaque, coverage is ignored (screens, background)."""
+        out = []
+        pixels = {}
+        for row in rows:
+            words = array.array("I")
+            words.frombytes(bytes(row))
+            line = bytearray(len(words))
+            for x, word in enumerate(words):
+                index = pixels.get(word)
+                if index is None:
+                    r, g, b, a = word.to_bytes(4, "little")
+                    index = TRANSPARENT if not opaque and a < 128 else self.nearest((r, g, b))
+                    pixels[word] = index
+                line[x] = index
+            out.append(line)
+        return out
+
+
+def mirror(rows):
+    return [bytearray(reversed(row)) for row in rows]
+
+
+def holes(rows):
+    """The transparent pixels (x, y) that no path of transparent pixels joins to the edge."""
+    height, width = len(rows), len(rows[0])
+    seen = [[False] * width for _ in range(height)]
+    todo = [(x, y) for y in range(height) for x in range(width)
+            if (x in (0, width - 1) or y in (0, height - 1)) and rows[y][x] == TRANSPARENT]
+    for x, y in todo:
+        seen[y][x] = True
+    while todo:
+        x, y = todo.pop()
+        for nx, ny in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if 0 <= nx < width and 0 <= ny < height and not seen[ny][nx] and rows[ny][nx] == TRANSPARENT:
+                seen[ny][nx] = True
+                todo.append((nx, ny))
+    return [(x, y) for y in range(height) for x in range(width) if rows[y][x] == TRANSPARENT and not seen[y][x]]

@@ -48,5 +48,5 @@ bool HeadlessCursorVisible();
 
 void HeadlessSetDisplays(std::vector<std::string> names);
 
-// Back to a fresh host: clock at 0, no events, windows, boxes or hook.
+// Back to a fresh host: clock at 0, no events, windows, boxes or hook, sound as at first.
 void HeadlessReset();

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/host/headless/headless.h"
+#include "platform/host/headless/headless_audio.h"
 
 namespace {
 struct QueuedEvent {
@@ -169,4 +170,7 @@ std::string HostDisplayName(int index) {
 }
 void HeadlessSetDisplays(std::vector<std::string> names) { S().displays = std::move(names); }
 
-void HeadlessReset() { S() = State(); }
+void HeadlessReset() {
+  S() = State();
+  HeadlessResetAudio();
+}

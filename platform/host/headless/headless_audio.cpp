@@ -1,0 +1,110 @@
+// The headless sound output: the frames due by the virtual clock are pulled from the
+// mixer whenever the layer brings the output up to date, so what plays, when it starts
+// and when it ends follow the virtual clock exactly.
+#include "platform/host/headless/headless_audio.h"
+
+#include <algorithm>
+
+#include "platform/host/headless/headless.h"
+
+namespace {
+struct Audio {
+  bool available = true;
+  std::vector<std::string> devices{"Headless audio"};
+  HostAudioFormat next{44100, 2, 512};
+  std::vector<HeadlessAudioStart> starts;
+  bool capture = false;
+  std::vector<float> captured;
+};
+
+struct Output {
+  bool open = false;
+  HostAudioFormat format;
+  HostAudioRender render = nullptr;
+  void* context = nullptr;
+  uint64_t since = 0;     // the clock's count when pulling began
+  uint64_t pulled = 0;    // frames pulled since then
+  std::vector<float> scratch;
+};
+
+Audio& A() {
+  static Audio audio;
+  return audio;
+}
+Output& O() {
+  static Output output;
+  return output;
+}
+}  // namespace
+
+std::vector<std::string> HostAudioDevices() { return A().available ? A().devices : std::vector<std::string>(); }
+std::string HostAudioDriver() { return "headless"; }
+
+bool HostOpenAudio(const char* device, HostAudioRender render, void* context, HostAudioFormat* format) {
+  if (!A().available || O().open || !render) return false;
+  if (device) {
+    bool known = false;
+    for (const std::string& name : A().devices) known = known || name == device;
+    if (!known) return false;
+  }
+  Output& o = O();
+  o = Output();
+  o.open = true;
+  o.format = A().next;
+  o.render = render;
+  o.context = context;
+  o.since = HostClockCount();
+  if (format) *format = o.format;
+  return true;
+}
+
+void HostCloseAudio() {
+  HostUpdateAudio();
+  O() = Output();
+}
+
+void HostUpdateAudio() {
+  Output& o = O();
+  if (!o.open) return;
+  const uint64_t now = HostClockCount();
+  if (now < o.since) {
+    // The clock was set back (a test started afresh): play on from the new present.
+    o.since = now;
+    o.pulled = 0;
+    return;
+  }
+  const uint64_t due = (now - o.since) * static_cast<uint64_t>(o.format.rate) / kHeadlessClockFrequency;
+  while (o.pulled < due) {
+    const int frames = static_cast<int>(std::min<uint64_t>(due - o.pulled, o.format.frames));
+    o.scratch.assign(static_cast<size_t>(frames) * o.format.channels, 0.0f);
+    o.render(o.scratch.data(), frames, o.format, o.context);
+    if (A().capture) A().captured.insert(A().captured.end(), o.scratch.begin(), o.scratch.end());
+    o.pulled += frames;
+  }
+}
+
+void HostAudioStarted(const void* tag) { A().starts.push_back({tag, HostClockCount()}); }
+
+void HeadlessSetAudioAvailable(bool available) { A().available = available; }
+void HeadlessSetAudioDevices(std::vector<std::string> names) { A().devices = std::move(names); }
+void HeadlessSetAudioFormat(int rate, int channels) { A().next = {rate, channels, 512}; }
+bool HeadlessAudioOpen() { return O().open; }
+const std::vector<HeadlessAudioStart>& HeadlessAudioStarts() { return A().starts; }
+
+void HeadlessCaptureAudio(bool capture) {
+  HostUpdateAudio();
+  A().capture = capture;
+}
+
+const std::vector<float>& HeadlessCapturedAudio() {
+  HostUpdateAudio();
+  return A().captured;
+}
+
+void HeadlessResetAudio() {
+  HostUpdateAudio();
+  A() = Audio();
+  // Whatever is open plays on from the clock's present, which may have been set back.
+  O().since = HostClockCount();
+  O().pulled = 0;
+}

@@ -1,0 +1,31 @@
+// The headless host's sound output for tests: it plays on the virtual clock, records
+// which buffer started when, can stand for a machine without sound, and can keep what
+// it played.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host/host_audio.h"
+
+// false: no output can be opened (as on a machine without sound).
+void HeadlessSetAudioAvailable(bool available);
+void HeadlessSetAudioDevices(std::vector<std::string> names);
+// The format of outputs opened from now on (44100 Hz stereo at first).
+void HeadlessSetAudioFormat(int rate, int channels);
+bool HeadlessAudioOpen();
+
+struct HeadlessAudioStart {
+  const void* buffer;  // the IDirectSoundBuffer that started
+  uint64_t at;         // the virtual clock's count when it started
+};
+const std::vector<HeadlessAudioStart>& HeadlessAudioStarts();
+
+// Keeps every sample played from now on (off at first): interleaved, in the open format.
+void HeadlessCaptureAudio(bool capture);
+// What was played up to the virtual clock's present.
+const std::vector<float>& HeadlessCapturedAudio();
+
+// Sound back to its first state: available, one device, 44100 Hz stereo, nothing
+// recorded or captured. An open output stays open, playing on from the present.
+void HeadlessResetAudio();

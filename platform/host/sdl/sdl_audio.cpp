@@ -1,0 +1,84 @@
+// The SDL host's sound output: one audio device, opened for the layer's mixer, pulling
+// float samples from SDL's audio thread in small blocks so a sound starts soon after
+// it is asked for.
+#include <cstdio>
+#include <cstring>
+
+#include <SDL.h>
+
+#include "platform/host/host_audio.h"
+
+namespace {
+// 512 frames at 48 kHz is under 11 ms a block: an effect starts well within 30 ms.
+constexpr int kRate = 48000;
+constexpr int kFrames = 512;
+
+SDL_AudioDeviceID gDevice = 0;
+HostAudioRender gRender = nullptr;
+void* gContext = nullptr;
+HostAudioFormat gFormat;
+
+bool EnsureAudio() {
+  static int state = 0;  // 0 not tried, 1 up, -1 failed
+  if (state == 0) {
+    state = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 1 : -1;
+    if (state < 0) std::fprintf(stderr, "gorvix: no sound system: %s\n", SDL_GetError());
+  }
+  return state == 1;
+}
+
+void SDLCALL Pull(void*, Uint8* stream, int length) {
+  std::memset(stream, 0, static_cast<size_t>(length));
+  const int frames = length / static_cast<int>(sizeof(float) * gFormat.channels);
+  gRender(reinterpret_cast<float*>(stream), frames, gFormat, gContext);
+}
+}  // namespace
+
+std::vector<std::string> HostAudioDevices() {
+  std::vector<std::string> names;
+  if (!EnsureAudio()) return names;
+  const int count = SDL_GetNumAudioDevices(0);
+  for (int i = 0; i < count; ++i)
+    if (const char* name = SDL_GetAudioDeviceName(i, 0)) names.emplace_back(name);
+  return names;
+}
+
+std::string HostAudioDriver() {
+  const char* driver = EnsureAudio() ? SDL_GetCurrentAudioDriver() : nullptr;
+  return driver ? driver : "";
+}
+
+bool HostOpenAudio(const char* device, HostAudioRender render, void* context, HostAudioFormat* format) {
+  if (gDevice || !render || !EnsureAudio()) return false;
+  SDL_AudioSpec wanted = {};
+  wanted.freq = kRate;
+  wanted.format = AUDIO_F32SYS;
+  wanted.channels = 2;
+  wanted.samples = kFrames;
+  wanted.callback = Pull;
+  SDL_AudioSpec obtained = {};
+  // The device's own rate saves a conversion; format, channels and block size stay ours.
+  const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(device, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (!opened) {
+    std::fprintf(stderr, "gorvix: cannot open the sound output: %s\n", SDL_GetError());
+    return false;
+  }
+  gRender = render;
+  gContext = context;
+  gFormat = {obtained.freq, obtained.channels, obtained.samples};
+  gDevice = opened;
+  if (format) *format = gFormat;
+  SDL_PauseAudioDevice(gDevice, 0);
+  return true;
+}
+
+void HostCloseAudio() {
+  if (!gDevice) return;
+  SDL_CloseAudioDevice(gDevice);
+  gDevice = 0;
+}
+
+// SDL plays on its own thread, always up to date.
+void HostUpdateAudio() {}
+
+void HostAudioStarted(const void*) {}

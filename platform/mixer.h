@@ -1,0 +1,45 @@
+// The software mixer behind DirectSound: every buffer is a voice of PCM samples
+// (8-bit unsigned or 16-bit signed, mono or stereo, any rate) mixed into the one host
+// output, resampled to its rate. A voice plays from its position to its end and stops
+// with its position back at the start, or loops; several voices sound together.
+// The host's audio thread mixes while the program changes voices, so every call
+// takes the mixer's lock and brings the output up to date first.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include <mmsystem.h>
+
+struct MixerVoice {
+  int rate = 0;
+  int channels = 0;
+  int bits = 0;
+  uint32_t blockAlign = 0;
+  uint32_t bytes = 0;
+  std::unique_ptr<uint8_t[]> data;
+  // Guarded by the mixer's lock.
+  bool playing = false;
+  bool looping = false;
+  uint64_t position = 0;  // in frames, 32.32 fixed point
+};
+
+// Opens the host output on the first call (device null: the default one); the
+// following calls share it. false with busy set when another device is open, false
+// with busy clear when no output can be opened.
+bool MixerOpen(const char* device, bool* busy);
+// The last of the opens closes the host output.
+void MixerClose();
+
+// A silent voice of the given PCM format and size, or null when there is no memory.
+MixerVoice* MixerAddVoice(const WAVEFORMATEX& format, uint32_t bytes);
+void MixerRemoveVoice(MixerVoice* voice);
+
+// Starts the voice from its position; true when it was not playing before. A voice
+// that plays already keeps playing where it is (only its looping changes).
+bool MixerPlay(MixerVoice* voice, bool looping);
+void MixerStop(MixerVoice* voice);
+bool MixerIsPlaying(MixerVoice* voice, bool* looping);
+// The position in bytes: where the next samples will be taken from.
+uint32_t MixerPosition(MixerVoice* voice);
+void MixerRead(MixerVoice* voice, uint32_t offset, void* to, uint32_t count);
+void MixerWrite(MixerVoice* voice, uint32_t offset, const void* from, uint32_t count);

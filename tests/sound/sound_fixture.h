@@ -1,0 +1,85 @@
+// DirectSound on the headless host: a window to cooperate with, the default device,
+// and buffers of the game's fixed format.
+#pragma once
+#include <windows.h>
+#include <dsound.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/host/headless/headless.h"
+#include "platform/host/headless/headless_audio.h"
+#include "platform/window_system.h"
+
+inline LRESULT CALLBACK SoundTestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// The format every effect's buffer has: 11025 Hz, 8 bits, one channel.
+inline WAVEFORMATEX EffectFormat() {
+  WAVEFORMATEX format = {};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = 1;
+  format.nSamplesPerSec = 11025;
+  format.nAvgBytesPerSec = 11025;
+  format.nBlockAlign = 1;
+  format.wBitsPerSample = 8;
+  return format;
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeadlessReset();
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = SoundTestProc;
+    wc.lpszClassName = "SOUNDTEST";
+    RegisterClassExA(&wc);
+    window = CreateWindowExA(0, "SOUNDTEST", "Gorvix", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+  }
+  void TearDown() override {
+    if (sound) sound->Release();
+    DestroyWindow(window);
+    WindowSystemClearQueue();
+    HeadlessReset();
+  }
+  // The default device with the normal cooperative level for the window.
+  void OpenSound() {
+    ASSERT_EQ(DirectSoundCreate(nullptr, &sound, nullptr), DS_OK);
+    ASSERT_EQ(sound->SetCooperativeLevel(window, DSSCL_NORMAL), DS_OK);
+  }
+  DSBUFFERDESC Description(DWORD bytes, WAVEFORMATEX* format) {
+    DSBUFFERDESC desc = {};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE;
+    desc.dwBufferBytes = bytes;
+    desc.lpwfxFormat = format;
+    return desc;
+  }
+  // A buffer of the effects' format whose every sample is value.
+  LPDIRECTSOUNDBUFFER Filled(DWORD bytes, BYTE value, WAVEFORMATEX format = EffectFormat()) {
+    DSBUFFERDESC desc = Description(bytes, &format);
+    LPDIRECTSOUNDBUFFER buffer = nullptr;
+    EXPECT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+    if (!buffer) return nullptr;
+    Write(buffer, std::vector<BYTE>(bytes, value));
+    return buffer;
+  }
+  static void Write(LPDIRECTSOUNDBUFFER buffer, const std::vector<BYTE>& bytes) {
+    LPVOID first = nullptr, second = nullptr;
+    DWORD firstBytes = 0, secondBytes = 0;
+    ASSERT_EQ(buffer->Lock(0, static_cast<DWORD>(bytes.size()), &first, &firstBytes, &second, &secondBytes, 0), DS_OK);
+    ASSERT_EQ(firstBytes, bytes.size());
+    std::memcpy(first, bytes.data(), firstBytes);
+    ASSERT_EQ(buffer->Unlock(first, firstBytes, second, secondBytes), DS_OK);
+  }
+  static bool Playing(LPDIRECTSOUNDBUFFER buffer) {
+    DWORD status = 0;
+    EXPECT_EQ(buffer->GetStatus(&status), DS_OK);
+    return (status & DSBSTATUS_PLAYING) != 0;
+  }
+  HWND window = nullptr;
+  LPDIRECTSOUND sound = nullptr;
+};

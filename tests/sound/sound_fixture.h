@@ -1,6 +1,9 @@
 // DirectSound on the headless host: a window to cooperate with, the default device,
 // and buffers of the game's fixed format.
 #pragma once
+#include <cstring>
+#include <vector>
+
 #include <windows.h>
 #include <dsound.h>
 

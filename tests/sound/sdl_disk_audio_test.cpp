@@ -1,0 +1,96 @@
+// The whole way out on the SDL host: an effect loaded from a WAV file and played
+// through the real mixer comes out of SDL's disk audio driver, which writes what it
+// would have played to a file, at its full length.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <dsound.h>
+
+#include "sound/sound_effect.h"
+#include "tests/sound/riff_file.h"
+
+namespace {
+LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+std::vector<float> ReadFloats(const std::string& path) {
+  std::vector<float> samples;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return samples;
+  float block[4096];
+  size_t got;
+  while ((got = std::fread(block, sizeof(float), 4096, file)) > 0) samples.insert(samples.end(), block, block + got);
+  std::fclose(file);
+  return samples;
+}
+
+double Seconds() {
+  LARGE_INTEGER count, frequency;
+  QueryPerformanceCounter(&count);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+}  // namespace
+
+TEST(SdlDiskAudio, APlayedEffectComesOutAtItsLength) {
+  const std::string capture = testing::TempDir() + "gorvix_disk_audio_" + std::to_string(getpid()) + ".raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = Proc;
+  wc.lpszClassName = "SDLSOUNDTEST";
+  ASSERT_NE(RegisterClassExA(&wc), 0);
+  HWND window = CreateWindowExA(0, "SDLSOUNDTEST", "Gorvix", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  LPDIRECTSOUND sound = nullptr;
+  ASSERT_EQ(DirectSoundCreate(nullptr, &sound, nullptr), DS_OK);
+  const double opened = Seconds();
+  ASSERT_EQ(sound->SetCooperativeLevel(window, DSSCL_NORMAL), DS_OK);
+
+  // 4000 samples at 11025 Hz: 362.8 ms at half level.
+  TempFile wav(Riff("WAVE", Chunk("fmt ", WaveFormat(1, 1, 11025, 8)) + Chunk("data", std::string(4000, '\xC0'))));
+  auto* effect = new SoundEffect;
+  ASSERT_EQ(effect->Load(wav.path(), 0, sound), 1);
+  Sleep(100);
+  const double played = Seconds();
+  effect->Play();
+  DWORD status = DSBSTATUS_PLAYING;
+  for (int waited = 0; (status & DSBSTATUS_PLAYING) && waited < 5000; waited += 5) {
+    Sleep(5);
+    ASSERT_EQ(effect->buffer->GetStatus(&status), DS_OK);
+  }
+  EXPECT_EQ(status & DSBSTATUS_PLAYING, 0u) << "the effect never ended";
+  Sleep(50);
+  delete effect;
+  EXPECT_EQ(sound->Release(), 0u);  // closes the output, and with it the file
+
+  // The SDL host asks for 48000 Hz stereo floats, which the disk driver takes as they are.
+  const int rate = 48000;
+  const std::vector<float> out = ReadFloats(capture);
+  std::remove(capture.c_str());
+  ASSERT_FALSE(out.empty()) << "nothing was written to " << capture;
+  size_t first = 0, last = 0, sounding = 0;
+  for (size_t frame = 0; frame * 2 + 1 < out.size(); ++frame) {
+    if (std::fabs(out[frame * 2] - 0.5f) > 1e-5f || std::fabs(out[frame * 2 + 1] - 0.5f) > 1e-5f) continue;
+    if (!sounding++) first = frame;
+    last = frame;
+  }
+  // 4000 samples of 11025 Hz are 17414.97 frames of 48000 Hz, all in one piece.
+  EXPECT_NEAR(static_cast<double>(sounding), 17415.0, 1.0);
+  EXPECT_EQ(last - first + 1, sounding);
+  std::printf("effect written %.1f ms after Play (output opened %.1f ms before it)\n",
+              (static_cast<double>(first) / rate - (played - opened)) * 1000.0, (played - opened) * 1000.0);
+}

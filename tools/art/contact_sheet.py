@@ -26,6 +26,28 @@ def _over_background(rows, background, left, top, pad):
     return tile
 
 
+# A moment of play for the sheet: (id, left, top), drawn in this order as the game does.
+SCENE = [(138, 330, 100), (141, 380, 200), (118, 470, 300), (117, 250, 340), (120, 170, 450),
+         (129, 560, 450), (124, 400, 400), (133, 600, 440), (125, 394, 442)]
+
+
+def _scene(pictures, background):
+    """The playfield as the game paints it: the background, black side strips and an
+    empty status panel, with sprites drawn through their colour key."""
+    frame = [bytearray(row) for row in background]
+    for y in range(100, 500):
+        frame[y][0:100] = bytes(100)
+        frame[y][700:800] = bytes(100)
+    for y in range(500, 580):
+        frame[y][:] = bytes(800)
+    for id, left, top in SCENE:
+        for y, row in enumerate(pictures[id]):
+            for x, index in enumerate(row):
+                if index != TRANSPARENT_INDEX:
+                    frame[top + y][left + x] = index
+    return frame
+
+
 def _scaled(rows, factor):
     out = []
     for row in rows:
@@ -91,6 +113,12 @@ def make(pictures, background, icon, icon_table, icon_large):
         layout.place([(tile, TABLE)], f"{screen.id} {screen.name}")
     for screen in SCREENS:
         layout.place([(_scaled(pictures[screen.id], 3), TABLE)], f"{screen.id} {screen.name} at 3x")
+    layout.heading("a moment of play, and the intro screen over the background")
+    layout.place([(_scene(pictures, background), TABLE)], "in play")
+    intro = [bytearray(row) for row in background]
+    for y, row in enumerate(pictures[SCREENS[-1].id]):
+        intro[200 + y][250:550] = row
+    layout.place([(intro, TABLE)], "intro")
     layout.heading("background and icon")
     layout.place([(background, TABLE)], "resource/background.bmp")
     tile = [bytearray(row) for row in icon]

@@ -16,7 +16,7 @@ import icofile
 import pngfile
 from catalogue import BACKGROUND, BACKGROUND_SIZE, SCREEN_SIZE, SCREENS, SPRITES
 from palette import RAMPS, TABLE, TRANSPARENT_INDEX
-from quantise import Quantiser, holes, mirror
+from quantise import Blender, Quantiser, holes, mirror
 from render import Renderer
 
 # The icon's own 16 colours: transparent black, then the dragon's shades.
@@ -65,7 +65,7 @@ def main(root):
         pictures[screen.id] = rows
         write(root, f"resources/bitmaps/{screen.name}.bmp", bmpfile.encode(*SCREEN_SIZE, rows, TABLE))
     check_size("background", images[background_job], *BACKGROUND_SIZE)
-    background = opaque.image(images[background_job][2], opaque=True)
+    background = Blender(reserved=()).image(images[background_job][2])
     write(root, "resource/background.bmp", bmpfile.encode(*BACKGROUND_SIZE, background, TABLE))
 
     icon = Quantiser(ICON_TABLE, reserved=(TRANSPARENT_INDEX,)).image(images[icon_job][2])

@@ -48,6 +48,61 @@ class Quantiser:
         return out
 
 
+# A 4 x 4 ordered-dither matrix, as thresholds in [0, 1).
+BAYER = [[(v + 0.5) / 16 for v in row] for row in ((0, 8, 2, 10), (12, 4, 14, 6), (3, 11, 1, 9), (15, 7, 13, 5))]
+
+
+class Blender(Quantiser):
+    """Smooth gradients for the opaque background: a colour lying between two entries of
+    the table is drawn as an ordered pattern of the two, in the proportion it lies between
+    them. A colour of the table itself, or one far from any line between two entries,
+    stays a single flat colour, so no stray colour is ever scattered into the picture."""
+
+    TOLERANCE = 40.0  # how far (in the distance measure) a colour may lie off the line
+
+    def blend(self, rgb):
+        found = self.cache.get(("blend", rgb))
+        if found is None:
+            first = self.nearest(rgb)
+            found = (first, first, 0.0)
+            a = self.table[first]
+            # The partner is the nearest other entry on the far side of the colour.
+            partners = []
+            for i in self.candidates:
+                b = self.table[i]
+                d = [b[k] - a[k] for k in range(3)]
+                length = sum(v * v for v in d)
+                if i == first or length == 0:
+                    continue
+                t = sum((rgb[k] - a[k]) * d[k] for k in range(3)) / length
+                if 0.0 < t < 1.0:
+                    partners.append((_distance(rgb, b), i, t))
+            if partners:
+                _, second, t = min(partners)
+                b = self.table[second]
+                if _distance(rgb, tuple(a[k] + t * (b[k] - a[k]) for k in range(3))) < self.TOLERANCE:
+                    found = (first, second, t)
+            self.cache[("blend", rgb)] = found
+        return found
+
+    def image(self, rows, opaque=True):
+        out = []
+        blends = {}
+        for y, row in enumerate(rows):
+            words = array.array("I")
+            words.frombytes(bytes(row))
+            thresholds = BAYER[y % 4]
+            line = bytearray(len(words))
+            for x, word in enumerate(words):
+                found = blends.get(word)
+                if found is None:
+                    found = blends[word] = self.blend(tuple(word.to_bytes(4, "little")[:3]))
+                first, second, t = found
+                line[x] = second if thresholds[x % 4] < t else first
+            out.append(line)
+        return out
+
+
 def mirror(rows):
     return [bytearray(reversed(row)) for row in rows]
 

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "platform/ddraw_present.h"
 #include "platform/host/host.h"
 #include "platform/resource_file.h"
 
@@ -31,6 +32,7 @@ void WINAPI Sleep(DWORD dwMilliseconds) {
   // A program that sleeps keeps its windows alive: the host's events are taken in
   // while it waits (they become queued messages; none is dispatched here).
   constexpr DWORD kSlice = 10;
+  DirectDrawPresentPending();
   do {
     const DWORD slice = dwMilliseconds < kSlice ? dwMilliseconds : kSlice;
     HostSleepMicroseconds(static_cast<uint64_t>(slice) * 1000);

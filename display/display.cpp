@@ -1,0 +1,92 @@
+// The display objects, the display steps of start-up, presenting a frame and
+// rebuilding the surfaces after their memory was lost.
+#include "display/display.h"
+
+#include <cstring>
+
+#include "display/bitmap_loader.h"
+#include "resources/resource.h"
+
+IDirectDraw7* gDirectDraw = nullptr;
+IDirectDrawSurface7* gPrimarySurface = nullptr;
+IDirectDrawSurface7* gBackBuffer = nullptr;
+IDirectDrawPalette* gPalette = nullptr;
+IDirectDrawSurface7* gBackgroundSurface = nullptr;
+IDirectDrawSurface7* gGameOverScreen = nullptr;
+IDirectDrawSurface7* gNextLevelScreen = nullptr;
+IDirectDrawSurface7* gVictoryScreen = nullptr;
+IDirectDrawSurface7* gIntroScreen = nullptr;
+
+namespace {
+// Restore and redraw one picture surface; a screen whose load failed has nothing to restore.
+void RestorePicture(IDirectDrawSurface7* surface, LPCSTR name) {
+  if (!surface) return;
+  surface->Restore();
+  ReloadBitmap(surface, name);
+}
+}  // namespace
+
+void LoadActorSprites() {
+  // The sprites of the first missile, the first walker, the player, the first
+  // explosion, the boss and the bomb load here, in that order, once the actors exist.
+}
+
+HRESULT InitDisplay(HWND window) {
+  HRESULT hr = DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&gDirectDraw), IID_IDirectDraw7, nullptr);
+  if (FAILED(hr)) return hr;
+  hr = gDirectDraw->SetCooperativeLevel(window, DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE);
+  if (FAILED(hr)) return hr;
+  hr = gDirectDraw->SetDisplayMode(kScreenWidth, kScreenHeight, kScreenBitsPerPixel, 0, 0);
+  if (FAILED(hr)) return hr;
+
+  DDSURFACEDESC2 desc;
+  std::memset(&desc, 0, sizeof desc);
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+  desc.dwBackBufferCount = 1;
+  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_SYSTEMMEMORY;
+  hr = gDirectDraw->CreateSurface(&desc, &gPrimarySurface, nullptr);
+  if (FAILED(hr)) return hr;
+
+  DDSCAPS2 caps;
+  std::memset(&caps, 0, sizeof caps);
+  caps.dwCaps = DDSCAPS_BACKBUFFER;
+  hr = gPrimarySurface->GetAttachedSurface(&caps, &gBackBuffer);
+  if (FAILED(hr)) return hr;
+
+  gPalette = LoadPalette(gDirectDraw, kBackgroundFile);
+  hr = gPrimarySurface->SetPalette(gPalette);
+  if (FAILED(hr)) return hr;
+
+  gBackgroundSurface = LoadBitmapSurface(gDirectDraw, kBackgroundFile, 0, 0);
+  gGameOverScreen = LoadBitmapSurface(gDirectDraw, MAKEINTRESOURCE(IDB_GAME_OVER), 0, 0);
+  gNextLevelScreen = LoadBitmapSurface(gDirectDraw, MAKEINTRESOURCE(IDB_NEXT_LEVEL), 0, 0);
+  gVictoryScreen = LoadBitmapSurface(gDirectDraw, MAKEINTRESOURCE(IDB_VICTORY), 0, 0);
+  gIntroScreen = LoadBitmapSurface(gDirectDraw, MAKEINTRESOURCE(IDB_INTRO), 0, 0);
+
+  LoadActorSprites();
+
+  // The strips the game never repaints must be in both buffers of the chain.
+  hr = gBackBuffer->BltFast(0, 0, gBackgroundSurface, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
+  if (FAILED(hr)) return hr;
+  hr = gPrimarySurface->BltFast(0, 0, gBackgroundSurface, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
+  if (FAILED(hr)) return hr;
+  return DD_OK;
+}
+
+void PresentFrame() {
+  // A failed flip is not tried again: the next frame flips anew.
+  if (gPrimarySurface && gPrimarySurface->Flip(nullptr, DDFLIP_WAIT) == DDERR_SURFACELOST) RestoreSurfaces();
+}
+
+void RestoreSurfaces() {
+  RestorePicture(gGameOverScreen, MAKEINTRESOURCE(IDB_GAME_OVER));
+  RestorePicture(gBackgroundSurface, kBackgroundFile);
+  RestorePicture(gNextLevelScreen, MAKEINTRESOURCE(IDB_NEXT_LEVEL));
+  RestorePicture(gVictoryScreen, MAKEINTRESOURCE(IDB_VICTORY));
+  RestorePicture(gIntroScreen, MAKEINTRESOURCE(IDB_INTRO));
+  LoadActorSprites();
+  // The back buffer comes back with the front of its chain.
+  if (gBackBuffer) gBackBuffer->Restore();
+  if (gPrimarySurface) gPrimarySurface->Restore();
+}

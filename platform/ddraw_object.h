@@ -1,0 +1,130 @@
+// What stands behind the DirectDraw interfaces: the display object, its surfaces and
+// palettes. Every surface is plain memory of one byte per pixel (the emulated display
+// is always palettised 8-bit) with a pitch; nothing is ever really lost, a lost surface
+// only refuses to be used until it is restored.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <ddraw.h>
+
+#include "platform/host/host.h"
+
+struct DirectDrawObject;
+struct DirectDrawPaletteObject;
+
+// A surface's pixels. A flip exchanges these between the surfaces of a chain, so the
+// write stamp travels with the picture it describes.
+struct SurfaceMemory {
+  std::unique_ptr<uint8_t[]> bytes;
+  uint64_t stamp = 0;  // when it was last written, in the order of all writes
+};
+
+struct DirectDrawSurfaceObject : IDirectDrawSurface7 {
+  ULONG refs = 1;
+  DirectDrawObject* owner = nullptr;  // holds a reference while the surface lives
+  DWORD caps = 0;
+  int width = 0;
+  int height = 0;
+  LONG pitch = 0;
+  SurfaceMemory memory;
+  unsigned modeSerial = 0;  // the display mode it was made for
+  bool lost = false;
+
+  bool hasSourceKey = false;
+  bool hasDestKey = false;
+  DDCOLORKEY sourceKey = {};
+  DDCOLORKEY destKey = {};
+  DirectDrawPaletteObject* palette = nullptr;  // attached, with a reference
+
+  bool locked = false;
+  bool lockedWhole = false;
+  RECT lockRect = {};
+  HDC dc = nullptr;  // the device context GetDC handed out, until ReleaseDC
+
+  // Flip chains: the front holds its back buffers in order; each back buffer knows its
+  // front (null once the front is gone). The chain holds one reference on each.
+  std::vector<DirectDrawSurfaceObject*> backBuffers;
+  DirectDrawSurfaceObject* front = nullptr;
+  uint64_t flipStamp = 0;  // front only: the last write stamp before the latest flip
+
+  uint8_t* Row(int y) { return memory.bytes.get() + static_cast<ptrdiff_t>(y) * pitch; }
+  const uint8_t* Row(int y) const { return memory.bytes.get() + static_cast<ptrdiff_t>(y) * pitch; }
+  bool Busy() const { return locked || dc != nullptr; }
+  // Records that the pixels are about to change.
+  void Touch();
+  // The palette GDI and the screen use for its pixels: its own, else the primary's.
+  const DirectDrawPaletteObject* EffectivePalette() const;
+};
+
+struct DirectDrawPaletteObject : IDirectDrawPalette {
+  ULONG refs = 1;
+  DirectDrawObject* owner = nullptr;
+  DWORD caps = 0;
+  int count = 256;
+  std::array<PALETTEENTRY, 256> entries = {};
+  uint64_t version = 0;  // changes with every change of its entries
+};
+
+struct DirectDrawObject : IDirectDraw7 {
+  ULONG refs = 1;
+  int display = 0;
+  HWND window = nullptr;
+  HostWindow host = 0;
+  DWORD cooperativeFlags = 0;
+  bool exclusive = false;
+  bool minimized = false;
+  int modeWidth = 800;
+  int modeHeight = 600;
+  unsigned modeSerial = 1;
+  std::vector<DirectDrawSurfaceObject*> surfaces;  // every live surface it made
+  DirectDrawSurfaceObject* primary = nullptr;
+
+  // Presentation of the primary chain.
+  uint64_t lastPresentCount = 0;
+  const uint8_t* lastPresentedBytes = nullptr;
+  uint64_t lastPresentedStamp = 0;
+  uint64_t lastPresentedPalette = 0;
+  uint64_t presentSerial = 0;
+  bool presentedOnce = false;
+
+  // Whether the program may use its surfaces again: in exclusive mode, only while its
+  // window has the focus and is not minimised.
+  bool Active() const;
+  void LoseSurfaces();
+};
+
+// The next write stamp: a counter shared by every surface.
+uint64_t NextSurfaceStamp();
+// The modes the emulated display offers, each once.
+struct DisplayModeInfo {
+  int width;
+  int height;
+  int bitsPerPixel;
+};
+const std::vector<DisplayModeInfo>& EmulatedDisplayModes();
+// The colours a palettised display shows before a program sets a palette: the 3-3-2
+// colour cube.
+const std::array<PALETTEENTRY, 256>& DefaultDisplayPalette();
+
+// The surface behind an interface pointer the program passed (null stays null).
+inline DirectDrawSurfaceObject* SurfaceObject(IDirectDrawSurface7* surface) {
+  return static_cast<DirectDrawSurfaceObject*>(surface);
+}
+inline DirectDrawPaletteObject* PaletteObject(IDirectDrawPalette* palette) {
+  return static_cast<DirectDrawPaletteObject*>(palette);
+}
+
+// Fills a surface description of the surface as it is now (lpSurface null).
+void DescribeSurface(const DirectDrawSurfaceObject& surface, DDSURFACEDESC2& desc);
+void DescribePixelFormat(DDPIXELFORMAT& format);
+
+// Shows the primary chain's newest finished picture if it changed and presenting is
+// due (or, with force, whenever it changed); true when it presented.
+bool PresentPrimary(DirectDrawObject& display, bool force);
+
+// Test hook: every surface of every display object becomes lost, as when the desktop
+// takes the display away; Restore succeeds while the window stays active.
+void DirectDrawLoseAllSurfaces();

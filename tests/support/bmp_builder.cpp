@@ -1,0 +1,73 @@
+#include "tests/support/bmp_builder.h"
+
+#include <fstream>
+
+namespace {
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+}  // namespace
+
+std::vector<uint8_t> BuildPackedDib(const BmpSpec& spec) {
+  std::vector<uint8_t> out;
+  Put32(out, spec.headerSize);
+  Put32(out, static_cast<uint32_t>(spec.width));
+  Put32(out, static_cast<uint32_t>(spec.topDown ? -spec.height : spec.height));
+  Put16(out, 1);
+  Put16(out, static_cast<uint32_t>(spec.bitCount));
+  Put32(out, 0);  // BI_RGB
+  const uint32_t stride = (static_cast<uint32_t>(spec.width) * spec.bitCount + 31) / 32 * 4;
+  Put32(out, stride * static_cast<uint32_t>(spec.height));
+  Put32(out, 2835);
+  Put32(out, 2835);
+  Put32(out, spec.colorsUsed);
+  Put32(out, 0);
+  out.resize(spec.headerSize, 0);  // the longer headers' masks, colour space and profile stay zero
+  for (uint32_t c : spec.colors) {
+    out.push_back(static_cast<uint8_t>(c));
+    out.push_back(static_cast<uint8_t>(c >> 8));
+    out.push_back(static_cast<uint8_t>(c >> 16));
+    out.push_back(spec.reserved);
+  }
+  for (int row = 0; row < spec.height; ++row) {
+    const int y = spec.topDown ? row : spec.height - 1 - row;
+    std::vector<uint8_t> line(stride, 0);
+    for (int x = 0; x < spec.width; ++x) {
+      const size_t i = static_cast<size_t>(y) * spec.width + x;
+      const uint32_t v = i < spec.pixels.size() ? spec.pixels[i] : 0;
+      switch (spec.bitCount) {
+        case 24:
+          line[x * 3] = static_cast<uint8_t>(v);
+          line[x * 3 + 1] = static_cast<uint8_t>(v >> 8);
+          line[x * 3 + 2] = static_cast<uint8_t>(v >> 16);
+          break;
+        case 8: line[x] = static_cast<uint8_t>(v); break;
+        case 4: line[x / 2] |= static_cast<uint8_t>((v & 0x0F) << ((x & 1) ? 0 : 4)); break;
+        case 1: line[x / 8] |= static_cast<uint8_t>((v & 1) << (7 - (x & 7))); break;
+      }
+    }
+    out.insert(out.end(), line.begin(), line.end());
+  }
+  return out;
+}
+
+std::vector<uint8_t> BuildBmpFile(const BmpSpec& spec) {
+  const std::vector<uint8_t> dib = BuildPackedDib(spec);
+  std::vector<uint8_t> out = {'B', 'M'};
+  Put32(out, static_cast<uint32_t>(14 + dib.size()));
+  Put32(out, 0);
+  Put32(out, static_cast<uint32_t>(14 + spec.headerSize + 4 * spec.colors.size()));
+  out.insert(out.end(), dib.begin(), dib.end());
+  return out;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file);
+}

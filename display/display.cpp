@@ -26,11 +26,6 @@ void RestorePicture(IDirectDrawSurface7* surface, LPCSTR name) {
 }
 }  // namespace
 
-void LoadActorSprites() {
-  // The sprites of the first missile, the first walker, the player, the first
-  // explosion, the boss and the bomb load here, in that order, once the actors exist.
-}
-
 HRESULT InitDisplay(HWND window) {
   HRESULT hr = DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&gDirectDraw), IID_IDirectDraw7, nullptr);
   if (FAILED(hr)) return hr;

@@ -33,6 +33,6 @@ void PresentFrame();
 // Gives every surface its memory and its picture back after a lost flip.
 void RestoreSurfaces();
 
-// The sprite loads of the first walker, missile, explosion, the player, the boss and
-// the bomb; start-up and every restore run them.
+// The actors' sprite loads (the missiles, the walkers, the player, the explosions, the
+// boss and the bomb), which start-up and every restore run; the actors define it.
 void LoadActorSprites();

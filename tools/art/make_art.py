@@ -7,6 +7,7 @@ resources/gorvix.ico and resources/gorvix-128.png (the icon), resource/backgroun
 and docs/art-sheet.png (the contact sheet). The same drawings and tools give the same
 bytes every time.
 """
+import multiprocessing
 import os
 import sys
 
@@ -15,7 +16,7 @@ import contact_sheet
 import icofile
 import pngfile
 from catalogue import BACKGROUND, BACKGROUND_SIZE, SCREEN_SIZE, SCREENS, SPRITES
-from palette import RAMPS, TABLE, TRANSPARENT_INDEX
+from palette import RAMPS, TABLE
 from quantise import Blender, Quantiser, holes, mirror
 from render import Renderer
 
@@ -29,6 +30,22 @@ def write(root, path, data):
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "wb") as f:
         f.write(data)
+
+
+def quantise(task):
+    """Index rows for rendered pictures of one kind; the frames of one drawing go
+    together, as they share their colours."""
+    kind, pictures, *top = task
+    if kind == "sprites":
+        quantiser = Quantiser()
+        return [quantiser.image(rows) for rows in pictures]
+    if kind == "icon":
+        return Quantiser(ICON_TABLE).image(pictures)
+    # The screens and the background are drawn without a colour key: black is just black there.
+    if kind == "screens":
+        quantiser = Quantiser(reserved=())
+        return [quantiser.image(rows, opaque=True) for rows in pictures]
+    return Blender(reserved=()).image(pictures, top=top[0])
 
 
 def check_size(what, image, width, height):
@@ -45,13 +62,25 @@ def main(root):
     icon_large_job = renderer.add("icon.svg", width=128, height=128)
     images = renderer.run()
 
-    quantiser = Quantiser()
-    # The screens and the background are drawn without a colour key: black is just black there.
-    opaque = Quantiser(reserved=())
+    # The background, by far the largest, is shared out in bands of rows.
+    band = BACKGROUND_SIZE[1] // 6
+    background_rows = images[background_job][2]
+    tasks = [("background", background_rows[top:top + band], top) for top in range(0, len(background_rows), band)]
+    bands = len(tasks)
+    drawings = sorted({s.drawing for s in SPRITES})
+    tasks += [("sprites", [images[job][2] for s, job in zip(SPRITES, sprite_jobs) if s.drawing == drawing])
+              for drawing in drawings]
+    tasks += [("screens", [images[job][2] for job in screen_jobs]), ("icon", images[icon_job][2])]
+    with multiprocessing.Pool(4) as pool:
+        results = pool.map(quantise, tasks, chunksize=1)
+    background = [row for rows in results[:bands] for row in rows]
+    by_drawing = dict(zip(drawings, results[bands:bands + len(drawings)]))
+    indexed = [by_drawing[s.drawing].pop(0) for s in SPRITES] + results[-2]
+    icon = results[-1]
+
     pictures = {}
-    for sprite, job in zip(SPRITES, sprite_jobs):
+    for sprite, job, rows in zip(SPRITES, sprite_jobs, indexed):
         check_size(sprite.name, images[job], sprite.width, sprite.height)
-        rows = quantiser.image(images[job][2])
         if sprite.mirrored:
             rows = mirror(rows)
         inside = [] if sprite.holes else holes(rows)
@@ -59,16 +88,13 @@ def main(root):
             raise SystemExit(f"{sprite.name}: transparent pixels inside the figure at {inside[:8]}")
         pictures[sprite.id] = rows
         write(root, f"resources/bitmaps/{sprite.name}.bmp", bmpfile.encode(sprite.width, sprite.height, rows, TABLE))
-    for screen, job in zip(SCREENS, screen_jobs):
+    for screen, job, rows in zip(SCREENS, screen_jobs, indexed[len(SPRITES):]):
         check_size(screen.name, images[job], *SCREEN_SIZE)
-        rows = opaque.image(images[job][2], opaque=True)
         pictures[screen.id] = rows
         write(root, f"resources/bitmaps/{screen.name}.bmp", bmpfile.encode(*SCREEN_SIZE, rows, TABLE))
     check_size("background", images[background_job], *BACKGROUND_SIZE)
-    background = Blender(reserved=()).image(images[background_job][2])
     write(root, "resource/background.bmp", bmpfile.encode(*BACKGROUND_SIZE, background, TABLE))
 
-    icon = Quantiser(ICON_TABLE, reserved=(TRANSPARENT_INDEX,)).image(images[icon_job][2])
     write(root, "resources/gorvix.ico", icofile.encode(icon, ICON_TABLE))
     width, height, rows = images[icon_large_job]
     write(root, "resources/gorvix-128.png", pngfile.encode_rgb(width, height, rows, alpha=True))

@@ -1,10 +1,12 @@
-"""Maps rendered RGBA pixels onto the shared colour table, without dithering.
+"""Maps rendered RGBA pixels onto the shared colour table.
 
-A pixel less than half covered becomes entry 0, black, the transparent colour; every
-other pixel takes the nearest colour of the table other than black, so a figure never
-gets a black pixel that the game would punch through.
+A sprite pixel less than half covered becomes entry 0, black, the transparent colour;
+every other sprite pixel takes the nearest colour of the table other than black, so a
+figure never gets a black pixel that the game would punch through. Sprites are never
+dithered; the background may blend (see Blender).
 """
 import array
+import heapq
 
 from palette import TABLE, TRANSPARENT_INDEX as TRANSPARENT
 
@@ -19,14 +21,19 @@ def _distance(a, b):
 class Quantiser:
     def __init__(self, table=TABLE, reserved=(TRANSPARENT,)):
         self.table = table
-        self.candidates = [i for i in range(len(table)) if i not in reserved]
+        self.entries = [(i,) + tuple(table[i]) for i in range(len(table)) if i not in reserved]
         self.cache = {}
+
+    def distances(self, rgb):
+        """(distance, index) of every usable entry; _distance written out, for speed."""
+        r, g, b = rgb
+        return (((2 + (r + pr) / 512) * (r - pr) ** 2 + 4 * (g - pg) ** 2
+                 + (2 + (255 - (r + pr) / 2) / 256) * (b - pb) ** 2, i) for i, pr, pg, pb in self.entries)
 
     def nearest(self, rgb):
         found = self.cache.get(rgb)
         if found is None:
-            found = min(self.candidates, key=lambda i: _distance(rgb, self.table[i]))
-            self.cache[rgb] = found
+            found = self.cache[rgb] = min(self.distances(rgb))[1]
         return found
 
     def image(self, rows, opaque=False):
@@ -59,36 +66,29 @@ class Blender(Quantiser):
     stays a single flat colour, so no stray colour is ever scattered into the picture."""
 
     TOLERANCE = 40.0  # how far (in the distance measure) a colour may lie off the line
+    PARTNERS = 16  # the partner is looked for among this many nearest entries
 
     def blend(self, rgb):
-        found = self.cache.get(("blend", rgb))
-        if found is None:
-            first = self.nearest(rgb)
-            found = (first, first, 0.0)
-            a = self.table[first]
-            # The partner is the nearest other entry on the far side of the colour.
-            partners = []
-            for i in self.candidates:
-                b = self.table[i]
-                d = [b[k] - a[k] for k in range(3)]
-                length = sum(v * v for v in d)
-                if i == first or length == 0:
-                    continue
-                t = sum((rgb[k] - a[k]) * d[k] for k in range(3)) / length
-                if 0.0 < t < 1.0:
-                    partners.append((_distance(rgb, b), i, t))
-            if partners:
-                _, second, t = min(partners)
-                b = self.table[second]
-                if _distance(rgb, tuple(a[k] + t * (b[k] - a[k]) for k in range(3))) < self.TOLERANCE:
-                    found = (first, second, t)
-            self.cache[("blend", rgb)] = found
-        return found
+        """(nearest entry, partner entry, share of the partner)."""
+        ranked = heapq.nsmallest(self.PARTNERS, self.distances(rgb))
+        first = ranked[0][1]
+        a = self.table[first]
+        # The partner is the nearest other entry on the far side of the colour.
+        for _, second in ranked[1:]:
+            b = self.table[second]
+            d = [b[k] - a[k] for k in range(3)]
+            t = sum((rgb[k] - a[k]) * d[k] for k in range(3)) / sum(v * v for v in d)
+            if 0.0 < t < 1.0:
+                if _distance(rgb, tuple(a[k] + t * d[k] for k in range(3))) < self.TOLERANCE:
+                    return first, second, t
+                break
+        return first, first, 0.0
 
-    def image(self, rows, opaque=True):
+    def image(self, rows, opaque=True, top=0):
+        """Index rows; top is the picture row the first of them is, for the pattern."""
         out = []
         blends = {}
-        for y, row in enumerate(rows):
+        for y, row in enumerate(rows, top):
             words = array.array("I")
             words.frombytes(bytes(row))
             thresholds = BAYER[y % 4]

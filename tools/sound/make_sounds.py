@@ -50,7 +50,9 @@ def hit():
         body = math.sin(phase) * math.exp(-t / 0.09)
         attack = min(1.0, t / 0.002)
         out.append(attack * (crack[i] * 2.2 * math.exp(-t / 0.075) + 0.8 * body))
-    return out
+    # Saturate softly, as a blast overdrives: louder and punchier within 8 bits.
+    peak = max(abs(s) for s in out)
+    return [math.tanh(2.5 * s / peak) for s in out]
 
 
 def point():

@@ -1,0 +1,52 @@
+// The mixer's work for one second of 48 kHz stereo output with the game's three
+// effects sounding at once, resampled from 11025 Hz.
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <windows.h>
+#include <dsound.h>
+
+#include "platform/host/headless/headless.h"
+#include "platform/host/headless/headless_audio.h"
+
+namespace {
+LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+void MixThreeEffects(benchmark::State& state) {
+  HeadlessReset();
+  HeadlessSetAudioFormat(48000, 2);
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = Proc;
+  wc.lpszClassName = "MIXERBENCH";
+  RegisterClassExA(&wc);
+  HWND window = CreateWindowExA(0, "MIXERBENCH", "", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
+  LPDIRECTSOUND sound = nullptr;
+  DirectSoundCreate(nullptr, &sound, nullptr);
+  sound->SetCooperativeLevel(window, DSSCL_NORMAL);
+  WAVEFORMATEX format = {WAVE_FORMAT_PCM, 1, 11025, 11025, 1, 8, 0};
+  DSBUFFERDESC desc = {};
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE;
+  desc.dwBufferBytes = 11025;
+  desc.lpwfxFormat = &format;
+  std::vector<LPDIRECTSOUNDBUFFER> buffers(3);
+  for (auto& buffer : buffers) sound->CreateSoundBuffer(&desc, &buffer, nullptr);
+  for (auto _ : state) {
+    for (auto* buffer : buffers) buffer->Play(0, 0, DSBPLAY_LOOPING);
+    HeadlessAdvanceMicroseconds(1'000'000);
+    DWORD status;
+    buffers[0]->GetStatus(&status);  // brings the output up to the clock: one second is mixed
+    benchmark::DoNotOptimize(status);
+  }
+  for (auto* buffer : buffers) buffer->Release();
+  sound->Release();
+  DestroyWindow(window);
+}
+BENCHMARK(MixThreeEffects)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -24,6 +24,18 @@ std::string Output(const std::string& command) {
 }
 
 bool Installed(const char* tool) { return Output(std::string("command -v ") + tool + " 2>/dev/null").size() > 0; }
+
+// A fresh folder under /tmp, removed with everything in it however the test ends.
+struct TempFolder {
+  std::filesystem::path path;
+  TempFolder() {
+    char pattern[] = "/tmp/gorvix-assets-XXXXXX";
+    if (mkdtemp(pattern)) path = pattern;
+  }
+  ~TempFolder() {
+    if (!path.empty()) std::filesystem::remove_all(path);
+  }
+};
 }  // namespace
 
 TEST(Generated, CommittedAssetsAreWhatTheSourcesMake) {
@@ -35,9 +47,9 @@ TEST(Generated, CommittedAssetsAreWhatTheSourcesMake) {
   if (installed != std::string(committed.begin(), committed.end()))
     GTEST_SKIP() << "the art tools installed differ from those that made the committed files:\n" << installed;
 
-  char pattern[] = "/tmp/gorvix-assets-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path out = pattern;
+  const TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+  const std::filesystem::path& out = folder.path;
   ASSERT_EQ(std::system((makeAssets + " " + out.string() + " >/dev/null").c_str()), 0);
 
   int files = 0;
@@ -51,5 +63,4 @@ TEST(Generated, CommittedAssetsAreWhatTheSourcesMake) {
   // 27 bitmaps, the icon and its large picture, the background, three sounds,
   // the contact sheet and the toolchain record.
   EXPECT_EQ(files, 35);
-  std::filesystem::remove_all(out);
 }

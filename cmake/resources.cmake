@@ -3,7 +3,7 @@
 find_program(LLVM_RC NAMES llvm-rc llvm-rc-14 REQUIRED)
 file(GLOB RESOURCE_INPUTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/*.rc ${CMAKE_SOURCE_DIR}/resources/*.h
-  ${CMAKE_SOURCE_DIR}/resources/*.bmp ${CMAKE_SOURCE_DIR}/resources/*.ico
+  ${CMAKE_SOURCE_DIR}/resources/*.bmp ${CMAKE_SOURCE_DIR}/resources/bitmaps/*.bmp ${CMAKE_SOURCE_DIR}/resources/*.ico
   ${CMAKE_SOURCE_DIR}/platform/include/winresrc.h)
 set(GORVIX_RES ${CMAKE_BINARY_DIR}/gorvix.res)
 add_custom_command(

@@ -99,6 +99,10 @@ void CountTimeBonus(float bonus) {
   if (bonus < 0) bonus = 0;
   DrawOverlay(gNextLevelScreen);
   PresentFrame();
+  // The flip gave back the buffer of the last tick: it needs the screen too, or every
+  // second step, and the final points after an even count, would show the frozen
+  // playfield instead of the next-level screen.
+  DrawOverlay(gNextLevelScreen);
 
   // The box lies in the lower margin of the next-level screen.
   RECT box = {kBonusTextX, kBonusTextY, 500, 394};

@@ -1,0 +1,102 @@
+#include "tests/actors/actor_fixture.h"
+
+#include <cstring>
+#include <vector>
+
+#include "display/bitmap_loader.h"
+#include "platform/ddraw_object.h"
+#include "platform/host/headless/headless.h"
+#include "platform/resource_file.h"
+
+void ActorTest::SetUp() {
+  HeadlessReset();
+  ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&directDraw), IID_IDirectDraw7, nullptr), DD_OK);
+  ASSERT_EQ(directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
+  target = MakeSurface(kTargetWidth, kTargetHeight, kTargetFill);
+  ASSERT_NE(target, nullptr);
+}
+
+void ActorTest::TearDown() {
+  RestoreEmbeddedResources();
+  if (target) target->Release();
+  target = nullptr;
+  if (directDraw) directDraw->Release();
+  directDraw = nullptr;
+}
+
+IDirectDrawSurface7* ActorTest::MakeSurface(int width, int height, uint8_t value) {
+  DDSURFACEDESC2 desc;
+  std::memset(&desc, 0, sizeof(desc));
+  desc.dwSize = sizeof(desc);
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+  desc.dwWidth = width;
+  desc.dwHeight = height;
+  IDirectDrawSurface7* surface = nullptr;
+  if (FAILED(directDraw->CreateSurface(&desc, &surface, nullptr))) return nullptr;
+  DDBLTFX fill;
+  std::memset(&fill, 0, sizeof(fill));
+  fill.dwSize = sizeof(fill);
+  fill.dwFillColor = value;
+  surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill);
+  return surface;
+}
+
+std::vector<uint8_t> ActorTest::Pixels(IDirectDrawSurface7* surface) {
+  DDSURFACEDESC2 desc;
+  std::memset(&desc, 0, sizeof(desc));
+  desc.dwSize = sizeof(desc);
+  std::vector<uint8_t> pixels;
+  if (FAILED(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) return pixels;
+  const auto* bytes = static_cast<const uint8_t*>(desc.lpSurface);
+  for (DWORD y = 0; y < desc.dwHeight; ++y)
+    pixels.insert(pixels.end(), bytes + y * desc.lPitch, bytes + y * desc.lPitch + desc.dwWidth);
+  surface->Unlock(nullptr);
+  return pixels;
+}
+
+std::vector<uint8_t> ActorTest::Expected(IDirectDrawSurface7* frame, int x, int y) {
+  IDirectDrawSurface7* reference = MakeSurface(kTargetWidth, kTargetHeight, kTargetFill);
+  EXPECT_EQ(reference->BltFast(x, y, frame, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+  std::vector<uint8_t> pixels = Pixels(reference);
+  reference->Release();
+  return pixels;
+}
+
+void ActorTest::ClearTarget() {
+  DDBLTFX fill;
+  std::memset(&fill, 0, sizeof(fill));
+  fill.dwSize = sizeof(fill);
+  fill.dwFillColor = kTargetFill;
+  ASSERT_EQ(target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill), DD_OK);
+}
+
+size_t ActorTest::LiveSurfaces() const { return static_cast<DirectDrawObject*>(directDraw)->surfaces.size(); }
+
+void ActorTest::MarkEveryBitmap() {
+  const EmbeddedImage image = EmbeddedResourceImage();
+  std::vector<uint8_t> copy(image.data, image.data + image.size);
+  std::vector<ResourceEntry> entries;
+  ASSERT_TRUE(ParseResourceFile(copy.data(), copy.size(), entries));
+  for (const ResourceEntry& entry : entries) {
+    if (!entry.type.isId || entry.type.id != 2 || !entry.name.isId) continue;
+    // Eight pixels of the first stored row spell the id in white and black, which every
+    // palette keeps apart.
+    uint8_t* bits = const_cast<uint8_t*>(entry.data);  // inside copy
+    uint32_t headerSize;
+    std::memcpy(&headerSize, bits, 4);
+    uint8_t* row = bits + headerSize + 256 * 4;
+    ASSERT_LE(static_cast<size_t>(row + 8 - bits), entry.size);
+    for (int bit = 0; bit < 8; ++bit) row[bit] = (entry.name.id >> bit) & 1 ? 255 : 0;
+  }
+  ASSERT_TRUE(SetExecutableResources(copy.data(), copy.size()));
+}
+
+bool ActorTest::Holds(IDirectDrawSurface7* surface, int id) {
+  if (!surface) return false;
+  IDirectDrawSurface7* fresh = LoadBitmapSurface(directDraw, MAKEINTRESOURCE(id), 0, 0);
+  if (!fresh) return false;
+  const bool same = Pixels(fresh) == Pixels(surface);
+  fresh->Release();
+  return same;
+}

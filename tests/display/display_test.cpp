@@ -1,0 +1,209 @@
+// The display steps of start-up, presenting a frame and restoring lost surfaces, on
+// the headless host with a background file made in the test.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+#include <ddraw.h>
+
+#include "app/game_objects.h"
+#include "display/bitmap_loader.h"
+#include "display/display.h"
+#include "game/sprite_frames.h"
+#include "platform/ddraw_object.h"
+#include "platform/host/headless/headless.h"
+#include "platform/host/headless/headless_video.h"
+#include "platform/resource_file.h"
+#include "platform/window_object.h"
+#include "resources/resource.h"
+#include "tests/display/display_test_util.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/res_builder.h"
+
+namespace {
+// 256 different colours, none of them a colour of the cube.
+uint32_t TableColor(int i) { return 0x050A0Fu + static_cast<uint32_t>(i) * 0x010000u + (i % 5) * 0x0100u; }
+uint8_t BackgroundIndex(int x, int y) { return static_cast<uint8_t>((x / 8) * 3 + (y / 8) * 5); }
+
+void WriteBackground() {
+  BmpSpec spec;
+  spec.width = 800;
+  spec.height = 600;
+  for (int i = 0; i < 256; ++i) spec.colors.push_back(TableColor(i));
+  spec.pixels.resize(800 * 600);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) spec.pixels[y * 800 + x] = BackgroundIndex(x, y);
+  std::filesystem::create_directory("resource");
+  ASSERT_TRUE(WriteFile(kBackgroundFile, BuildBmpFile(spec)));
+}
+
+template <typename T>
+void Release(T*& object) {
+  if (object) object->Release();
+  object = nullptr;
+}
+
+// What the shutdown releases: the actors' sprites first, then the display objects.
+void ReleaseDisplay() {
+  for (int i = 0; i < kMissileCount; ++i) ReleaseSpriteFrames(gMissiles[i].frames, 2);
+  for (int i = 0; i < kEnemyCount; ++i) ReleaseSpriteFrames(gEnemies[i].frames, 4);
+  for (int i = 0; i < kExplosionCount; ++i) ReleaseSpriteFrames(gExplosions[i].frames, Explosion::kFrameCount);
+  ReleaseSpriteFrames(gPlayer->bodyFrames, 4);
+  ReleaseSpriteFrames(gPlayer->flameFrames, 4);
+  ReleaseSpriteFrames(gBoss->frames, 4);
+  ReleaseSpriteFrames(gBomb->frames, 2);
+  Release(gGameOverScreen);
+  Release(gNextLevelScreen);
+  Release(gVictoryScreen);
+  Release(gIntroScreen);
+  Release(gBackgroundSurface);
+  Release(gPalette);
+  Release(gBackBuffer);
+  Release(gPrimarySurface);
+  Release(gDirectDraw);
+}
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = CreateTestWindow();
+    ASSERT_NE(window, nullptr);
+    HeadlessClearFrames();
+  }
+  void TearDown() override {
+    RestoreEmbeddedResources();
+    ReleaseDisplay();
+    DestroyTestWindow(window);
+  }
+  // The picture of a bitmap resource as this display shows it.
+  std::vector<uint8_t> Expected(int id) {
+    IDirectDrawSurface7* fresh = LoadBitmapSurface(gDirectDraw, MAKEINTRESOURCE(id), 0, 0);
+    EXPECT_NE(fresh, nullptr);
+    if (!fresh) return {};
+    std::vector<uint8_t> pixels = ReadPixels(fresh);
+    fresh->Release();
+    return pixels;
+  }
+  HWND window = nullptr;
+  ScopedWorkDirectory work;
+};
+}  // namespace
+
+TEST_F(DisplayTest, AfterStartUpBothBuffersHoldTheWholeBackgroundInItsOwnPalette) {
+  WriteBackground();
+  ASSERT_EQ(InitDisplay(window), DD_OK);
+  std::array<PALETTEENTRY, 256> entries{};
+  ASSERT_EQ(gPalette->GetEntries(0, 0, 256, entries.data()), DD_OK);
+  for (int i = 0; i < 256; ++i) {
+    const uint32_t c = TableColor(i);
+    ASSERT_EQ(RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue),
+              RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF))
+        << i;
+  }
+  IDirectDrawPalette* attached = nullptr;
+  ASSERT_EQ(gPrimarySurface->GetPalette(&attached), DD_OK);
+  EXPECT_EQ(attached, gPalette);
+  attached->Release();
+  std::vector<uint8_t> expected(800 * 600);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) expected[y * 800 + x] = BackgroundIndex(x, y);
+  EXPECT_EQ(ReadPixels(gBackBuffer), expected);
+  EXPECT_EQ(ReadPixels(gPrimarySurface), expected);
+  // The screens are there at their sizes.
+  for (IDirectDrawSurface7* screen : {gGameOverScreen, gNextLevelScreen, gVictoryScreen, gIntroScreen}) {
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(SizeOf(screen).width, 300);
+    EXPECT_EQ(SizeOf(screen).height, 200);
+  }
+  EXPECT_NE(gPlayer->bodyFrames[0], nullptr);  // the actors' sprites came with it
+}
+
+TEST_F(DisplayTest, AMissingBackgroundEndsStartUpWithTheBlitsResultAfterTheCubeWasSet) {
+  ASSERT_EQ(InitDisplay(window), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(gBackgroundSurface, nullptr);
+  ASSERT_NE(gPalette, nullptr);
+  IDirectDrawPalette* attached = nullptr;
+  ASSERT_EQ(gPrimarySurface->GetPalette(&attached), DD_OK);
+  EXPECT_EQ(attached, gPalette);
+  attached->Release();
+  std::array<PALETTEENTRY, 256> entries{};
+  ASSERT_EQ(gPalette->GetEntries(0, 0, 256, entries.data()), DD_OK);
+  EXPECT_EQ(RGB(entries[73].peRed, entries[73].peGreen, entries[73].peBlue), RGB(72, 72, 85));
+  EXPECT_EQ(RGB(entries[224].peRed, entries[224].peGreen, entries[224].peBlue), RGB(255, 0, 0));
+}
+
+TEST_F(DisplayTest, StartUpWithoutAWindowStopsAtTheCooperativeLevel) {
+  EXPECT_EQ(InitDisplay(nullptr), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(gPrimarySurface, nullptr);
+}
+
+TEST_F(DisplayTest, ALostFlipRestoresEveryScreenExactlyOnce) {
+  WriteBackground();
+  ASSERT_EQ(InitDisplay(window), DD_OK);
+  const std::vector<uint8_t> gameOver = Expected(IDB_GAME_OVER), nextLevel = Expected(IDB_NEXT_LEVEL),
+                             victory = Expected(IDB_VICTORY), intro = Expected(IDB_INTRO);
+  for (IDirectDrawSurface7* screen : {gGameOverScreen, gNextLevelScreen, gVictoryScreen, gIntroScreen})
+    WritePixels(screen, [](int, int) { return 0x55; });
+  DirectDrawLoseAllSurfaces();
+  PresentFrame();
+  EXPECT_EQ(gPrimarySurface->IsLost(), DD_OK);
+  EXPECT_EQ(gBackgroundSurface->IsLost(), DD_OK);
+  EXPECT_EQ(ReadPixels(gGameOverScreen), gameOver);
+  EXPECT_EQ(ReadPixels(gNextLevelScreen), nextLevel);
+  EXPECT_EQ(ReadPixels(gVictoryScreen), victory);
+  EXPECT_EQ(ReadPixels(gIntroScreen), intro);
+
+  // Count the runs by what they say: with no bitmap anywhere each of the five reloads
+  // reports a missing handle, so one run says it five times.
+  std::filesystem::remove(kBackgroundFile);
+  const std::vector<uint8_t> empty = BuildResourceFile({});
+  ASSERT_TRUE(SetExecutableResources(empty.data(), empty.size()));
+  DirectDrawLoseAllSurfaces();
+  testing::internal::CaptureStderr();
+  PresentFrame();
+  const std::string said = testing::internal::GetCapturedStderr();
+  std::string fiveTimes;
+  for (int i = 0; i < 5; ++i) fiveTimes += "handle is null\n";
+  EXPECT_EQ(said, fiveTimes);
+}
+
+TEST_F(DisplayTest, AFlipFailingOtherwiseRestoresNothing) {
+  WriteBackground();
+  ASSERT_EQ(InitDisplay(window), DD_OK);
+  WritePixels(gIntroScreen, [](int, int) { return 0x55; });
+  const std::vector<uint8_t> spoiled = ReadPixels(gIntroScreen);
+  // A locked back buffer makes the flip fail as busy.
+  DDSURFACEDESC2 desc = {};
+  desc.dwSize = sizeof desc;
+  ASSERT_EQ(gBackBuffer->Lock(nullptr, &desc, 0, nullptr), DD_OK);
+  testing::internal::CaptureStderr();
+  PresentFrame();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  gBackBuffer->Unlock(nullptr);
+  EXPECT_EQ(ReadPixels(gIntroScreen), spoiled);
+}
+
+TEST_F(DisplayTest, WhileTheWindowIsAwayEveryFrameTriesTheRestoreAgain) {
+  WriteBackground();
+  ASSERT_EQ(InitDisplay(window), DD_OK);
+  const HostWindow host = WindowHost(window);
+  HeadlessSetFocus(host, false);
+  PumpMessages();
+  ASSERT_EQ(gPrimarySurface->IsLost(), DDERR_SURFACELOST);
+  PresentFrame();
+  PresentFrame();
+  EXPECT_EQ(gPrimarySurface->IsLost(), DDERR_SURFACELOST);
+  HeadlessSetFocus(host, true);
+  PumpMessages();
+  PresentFrame();
+  EXPECT_EQ(gPrimarySurface->IsLost(), DD_OK);
+  EXPECT_EQ(gIntroScreen->IsLost(), DD_OK);
+  // The next frame shows again.
+  const uint64_t flips = HeadlessFlipCount();
+  PresentFrame();
+  EXPECT_EQ(HeadlessFlipCount(), flips + 1);
+}

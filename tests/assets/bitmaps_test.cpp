@@ -6,84 +6,14 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <set>
 #include <vector>
 
+#include "art_catalogue.h"
 #include "asset_bytes.h"
 #include "resources/resource.h"
 
 namespace {
-struct Picture {
-  int id;
-  int width;
-  int height;
-  bool sprite;
-};
-
-const Picture kCatalogue[] = {
-    {IDB_MISSILE_LEFT, 20, 29, true},       {IDB_MISSILE_RIGHT, 20, 29, true},
-    {IDB_BOMB, 30, 28, true},               {IDB_WALKER_LEFT_SHUT, 60, 48, true},
-    {IDB_WALKER_LEFT_OPEN, 60, 48, true},   {IDB_WALKER_RIGHT_SHUT, 60, 48, true},
-    {IDB_WALKER_RIGHT_OPEN, 60, 48, true},  {IDB_BOSS_WINGS_UP, 112, 75, true},
-    {IDB_BOSS_WINGS_DOWN, 112, 75, true},   {IDB_DRAGON_LEFT_1, 100, 80, true},
-    {IDB_DRAGON_LEFT_2, 100, 80, true},     {IDB_DRAGON_RIGHT_1, 100, 80, true},
-    {IDB_DRAGON_RIGHT_2, 100, 80, true},    {IDB_FLAME_1, 32, 43, true},
-    {IDB_FLAME_2, 32, 43, true},            {IDB_FLAME_3, 32, 43, true},
-    {IDB_FLAME_4, 32, 43, true},            {IDB_EXPLOSION_1, 58, 52, true},
-    {IDB_EXPLOSION_2, 58, 52, true},        {IDB_EXPLOSION_3, 58, 52, true},
-    {IDB_EXPLOSION_4, 58, 52, true},        {IDB_EXPLOSION_5, 58, 52, true},
-    {IDB_EXPLOSION_6, 58, 52, true},        {IDB_GAME_OVER, 300, 200, false},
-    {IDB_NEXT_LEVEL, 300, 200, false},      {IDB_VICTORY, 300, 200, false},
-    {IDB_INTRO, 300, 200, false},
-};
-
-using Colour = std::array<uint8_t, 3>;  // red, green, blue
-using Table = std::vector<Colour>;
-using Rows = std::vector<std::vector<uint8_t>>;  // palette indexes, top row first
-
-constexpr uint8_t kBlack = 0;
-constexpr uint8_t kWhite = 255;
-
-Table ReadTable(const uint8_t* at) {
-  Table table;
-  for (int i = 0; i < 256; ++i) table.push_back({at[4 * i + 2], at[4 * i + 1], at[4 * i]});
-  return table;
-}
-
-// Pixel rows of an 8-bit bottom-up DIB whose colour table follows a 40-byte header.
-Rows ReadRows(const uint8_t* pixels, int width, int height) {
-  const int stride = (width + 3) & ~3;
-  Rows rows(height);
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = pixels + static_cast<size_t>(height - 1 - y) * stride;
-    rows[y].assign(row, row + width);
-  }
-  return rows;
-}
-
-struct Resource {
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-};
-
-Resource FindResource(int id, LPCSTR type) {
-  HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(id), type);
-  if (!found) return {};
-  return {static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, found))), SizeofResource(nullptr, found)};
-}
-
-Rows Pixels(int id) {
-  for (const Picture& p : kCatalogue)
-    if (p.id == id) return ReadRows(FindResource(id, RT_BITMAP).data + 40 + 1024, p.width, p.height);
-  return {};
-}
-
-Table BackgroundTable() {
-  const std::vector<uint8_t> file = ReadBytes(SourcePath("resource/background.bmp"));
-  return file.size() >= 54 + 1024 ? ReadTable(file.data() + 54) : Table();
-}
-
 // Transparent pixels that no path of transparent pixels joins to the picture's edge.
 int Holes(const Rows& rows) {
   const int height = static_cast<int>(rows.size()), width = static_cast<int>(rows[0].size());
@@ -124,7 +54,7 @@ TEST(Bitmaps, EveryIdHasItsSizeDepthAndTheSharedTable) {
   ASSERT_EQ(shared.size(), 256u);
   for (const Picture& p : kCatalogue) {
     SCOPED_TRACE(p.id);
-    const Resource dib = FindResource(p.id, RT_BITMAP);
+    const Resource dib = FindEmbedded(p.id, RT_BITMAP);
     ASSERT_NE(dib.data, nullptr);
     const size_t stride = (p.width + 3) & ~3;
     ASSERT_GE(dib.size, 40 + 1024 + stride * p.height);
@@ -168,7 +98,7 @@ TEST(Background, IsAn800By600FileWithTheTableAtByte54) {
   EXPECT_EQ(Word(info + 14), 8);
   EXPECT_EQ(Dword(info + 16), 0u);
   EXPECT_EQ(Dword(info + 32), 0u);
-  const Table sprites = ReadTable(FindResource(IDB_DRAGON_LEFT_1, RT_BITMAP).data + 40);
+  const Table sprites = ReadTable(FindEmbedded(IDB_DRAGON_LEFT_1, RT_BITMAP).data + 40);
   EXPECT_EQ(ReadTable(file.data() + 54), sprites);
 }
 
@@ -253,7 +183,7 @@ TEST(Screens, NextLevelKeepsTheBandForThePointsClear) {
 }
 
 TEST(Icon, IsOne32By32ImageOf16Colours) {
-  const Resource group = FindResource(IDI_GORVIX, RT_GROUP_ICON);
+  const Resource group = FindEmbedded(IDI_GORVIX, RT_GROUP_ICON);
   ASSERT_NE(group.data, nullptr);
   ASSERT_GE(group.size, 6u + 14);
   EXPECT_EQ(Word(group.data + 2), 1);  // icons
@@ -262,7 +192,7 @@ TEST(Icon, IsOne32By32ImageOf16Colours) {
   EXPECT_EQ(entry[0], 32);
   EXPECT_EQ(entry[1], 32);
   EXPECT_EQ(entry[2], 16);
-  const Resource image = FindResource(Word(entry + 12), RT_ICON);
+  const Resource image = FindEmbedded(Word(entry + 12), RT_ICON);
   ASSERT_NE(image.data, nullptr);
   ASSERT_EQ(image.size, 40u + 16 * 4 + 32 * 16 + 32 * 4);
   EXPECT_EQ(Dword(image.data), 40u);

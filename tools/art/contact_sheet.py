@@ -121,8 +121,10 @@ def make(pictures, background, icon, icon_table, icon_large):
     layout.place([(intro, TABLE)], "intro")
     layout.heading("background and icon")
     layout.place([(background, TABLE)], "resource/background.bmp")
-    tile = [bytearray(row) for row in icon]
-    layout.place([(tile, icon_table), (_scaled(tile, 3), icon_table)], "111 icon")
+    # The icon's entry 0 is shown as the transparency its mask makes of it.
+    def masked(rows):
+        return [bytearray(b for i in row for b in tuple(icon_table[i]) + ((255,) if i else (0,))) for row in rows]
+    layout.place([(masked(icon), None), (masked(_scaled(icon, 3)), None)], "111 icon")
     layout.place([icon_large], "gorvix-128.png")
     layout.newline()
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '

@@ -1,0 +1,52 @@
+// The BMP reader: any bytes as a BMP file and as a bitmap resource's packed DIB, read,
+// sampled and scaled; and the same bytes as a file loaded into a surface through
+// LoadImageA, GDI and DirectDraw, as the game loads its background.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include <windows.h>
+#include <ddraw.h>
+
+#include "display/bitmap_loader.h"
+#include "platform/bitmap_file.h"
+
+namespace {
+IDirectDraw7* Display() {
+  static IDirectDraw7* display = [] {
+    IDirectDraw7* made = nullptr;
+    if (DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&made), IID_IDirectDraw7, nullptr) != DD_OK)
+      __builtin_trap();
+    return made;
+  }();
+  return display;
+}
+
+// Every pixel's colour, so a read past the pixels would show.
+void Sample(const DibImage& image) {
+  volatile COLORREF sink = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) sink = sink + image.ColorAt(x, y);
+  const DibImage smaller = ScaleDib(image, 1 + image.width / 3, 1 + image.height / 2);
+  if (!smaller.bits.empty()) sink = sink + smaller.ColorAt(smaller.width - 1, smaller.height - 1);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  DibImage image;
+  if (ReadBitmapFile(data, size, image)) Sample(image);
+  if (ReadPackedDib(data, size, image)) Sample(image);
+
+  static const int file = memfd_create("bmp", 0);
+  if (file < 0) __builtin_trap();
+  if (ftruncate(file, 0) != 0 || pwrite(file, data, size, 0) != static_cast<ssize_t>(size)) __builtin_trap();
+  const std::string path = "/proc/self/fd/" + std::to_string(file);
+  if (IDirectDrawSurface7* surface = LoadBitmapSurface(Display(), path.c_str(), 0, 0)) {
+    SetSourceColorKey(surface, RGB(0, 0, 0));
+    ReloadBitmap(surface, path.c_str());
+    surface->Release();
+  }
+  return 0;
+}

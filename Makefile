@@ -20,6 +20,10 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# Builds and runs every benchmark (the programs named *_bench under build/bench).
+bench: build
+	@for b in $$(find $(BUILD)/bench -type f -name '*_bench' -perm -u+x | sort); do echo "== $$b"; "$$b" || exit 1; done
+
 assets: deps
 	@tools/make-assets
 

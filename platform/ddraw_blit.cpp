@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/ddraw_object.h"
 
 namespace {
@@ -33,13 +37,29 @@ bool Overlap(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// One row of a same-size copy; the common cases are loops the compiler can widen.
+// A sprite row with one transparent value: every pixel but the key is copied, sixteen
+// at a time where the processor can.
+void CopyRowKeyed(uint8_t* __restrict out, const uint8_t* __restrict in, int count, uint8_t key) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
+  for (; i + 16 <= count; i += 16) {
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    const __m128i transparent = _mm_cmpeq_epi8(source, keys);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_or_si128(_mm_and_si128(transparent, target), _mm_andnot_si128(transparent, source)));
+  }
+#endif
+  for (; i < count; ++i) out[i] = in[i] == key ? out[i] : in[i];
+}
+
+// One row of a same-size copy.
 void CopyRow(uint8_t* out, const uint8_t* in, int count, const KeyRange& sourceKey, const KeyRange& destKey) {
   if (!sourceKey.active && !destKey.active) {
     std::memcpy(out, in, static_cast<size_t>(count));
   } else if (sourceKey.active && !destKey.active && sourceKey.span == 0) {
-    const uint8_t key = sourceKey.low;
-    for (int i = 0; i < count; ++i) out[i] = in[i] == key ? out[i] : in[i];
+    CopyRowKeyed(out, in, count, sourceKey.low);
   } else {
     for (int i = 0; i < count; ++i) {
       const bool write = (!sourceKey.active || !sourceKey.Holds(in[i])) && (!destKey.active || destKey.Holds(out[i]));

@@ -246,30 +246,29 @@ TEST_F(DirectDrawTest, ColorFillCoversExactlyItsRectangle) {
 }
 
 TEST_F(DirectDrawTest, BltFastWithSourceKeyLeavesKeyedPixelsAndHonoursTheSourceRectangle) {
-  IDirectDrawSurface7* dest = CreatePlainSurface(display, 16, 16);
-  IDirectDrawSurface7* sprite = CreatePlainSurface(display, 8, 8);
+  // Rows long enough for the wide copy and a remainder: 37 of the sprite's 40 columns.
+  IDirectDrawSurface7* dest = CreatePlainSurface(display, 64, 16);
+  IDirectDrawSurface7* sprite = CreatePlainSurface(display, 40, 8);
   WritePixels(dest, [](int, int) { return 50; });
   // A sprite of 3 on a background of key 0, with a 9 in its top-left corner.
-  WritePixels(sprite, [](int x, int y) -> uint8_t { return x == 0 && y == 0 ? 9 : (x + y) % 2 ? 3 : 0; });
+  auto spritePixel = [](int x, int y) -> uint8_t { return x == 0 && y == 0 ? 9 : (x + y) % 3 ? 3 : 0; };
+  WritePixels(sprite, spritePixel);
   DDCOLORKEY key = {0, 0};
   ASSERT_EQ(sprite->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
-  RECT part = {0, 0, 4, 3};
+  RECT part = {0, 0, 37, 3};
   ASSERT_EQ(dest->BltFast(5, 6, sprite, &part, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
   std::vector<uint8_t> pixels = ReadPixels(dest);
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) {
+    for (int x = 0; x < 64; ++x) {
       const int sx = x - 5, sy = y - 6;
       uint8_t expected = 50;
-      if (sx >= 0 && sx < 4 && sy >= 0 && sy < 3) {
-        const uint8_t s = sx == 0 && sy == 0 ? 9 : (sx + sy) % 2 ? 3 : 0;
-        if (s != 0) expected = s;
-      }
-      ASSERT_EQ(pixels[y * 16 + x], expected) << x << "," << y;
+      if (sx >= 0 && sx < 37 && sy >= 0 && sy < 3 && spritePixel(sx, sy) != 0) expected = spritePixel(sx, sy);
+      ASSERT_EQ(pixels[y * 64 + x], expected) << x << "," << y;
     }
   // Without the key flag the key colour is copied too.
   ASSERT_EQ(dest->BltFast(0, 0, sprite, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT), DD_OK);
   pixels = ReadPixels(dest);
-  EXPECT_EQ(pixels[1 * 16 + 1], 0);
+  EXPECT_EQ(pixels[1 * 64 + 2], 0);
   sprite->Release();
   dest->Release();
 }

@@ -1,32 +1,56 @@
 // The one message queue of the program: host events become window messages here,
 // PeekMessageA never blocks and makes WM_PAINT while a window needs painting and
 // nothing else waits, and posted quits come after every message queued before them.
+#include <algorithm>
 #include <deque>
+#include <iterator>
 
 #include "platform/keymap.h"
+#include "platform/latin1.h"
 #include "platform/window_object.h"
 #include "platform/window_system.h"
 
 namespace {
-std::deque<MSG> gQueue;
+// A queued message remembers the modifier keys held when its input happened, so that
+// GetKeyState answers for the message being handled rather than for the present.
+struct QueuedMessage {
+  MSG msg;
+  uint16_t mods;
+  bool input;
+};
+std::deque<QueuedMessage> gQueue;
 // Activation changes wait for the next PeekMessageA: sent messages reach window
 // procedures only while the program asks for messages, never while it sleeps.
 std::deque<std::pair<HostWindow, bool>> gActivations;
 bool gQuitPosted = false;
 int gQuitCode = 0;
+// The key state as of the last input message taken from the queue (GetKeyState).
+uint16_t gMessageMods = 0;
+BYTE gKeysDown[256] = {};
+// Text that comes while a key is down with Alt (and without Ctrl) is a system character.
+bool gTextIsSystem = false;
 
 DWORD MessageTime() {
   return static_cast<DWORD>(HostClockCount() * 1000 / HostClockFrequency());
 }
 
-void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const HostEvent* input = nullptr) {
   MSG msg = {};
   msg.hwnd = hwnd;
   msg.message = message;
   msg.wParam = wParam;
   msg.lParam = lParam;
   msg.time = MessageTime();
-  gQueue.push_back(msg);
+  gQueue.push_back({msg, input ? input->mods : uint16_t{0}, input != nullptr});
+}
+
+// Taking an input message from the queue makes its key state the current one.
+void TakeKeyState(const QueuedMessage& queued) {
+  if (!queued.input) return;
+  gMessageMods = queued.mods;
+  const MSG& msg = queued.msg;
+  if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) gKeysDown[msg.wParam & 0xFF] = 0x80;
+  if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) gKeysDown[msg.wParam & 0xFF] = 0;
 }
 
 void PostKey(const HostEvent& event) {
@@ -43,21 +67,20 @@ void PostKey(const HostEvent& event) {
   if (!down || event.repeat) lParam |= 1 << 30;
   if (!down) lParam |= static_cast<LPARAM>(1u << 31);
   const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-  Post(target, message, vk, lParam);
+  gTextIsSystem = down && (event.mods & (HOST_MOD_ALT | HOST_MOD_CTRL)) == HOST_MOD_ALT;
+  Post(target, message, vk, lParam, &event);
 }
 
 // Typed text arrives from the host already composed by the desktop's keyboard layout:
-// each character becomes a WM_CHAR in the character set of the program (Latin-1).
+// each character becomes a WM_CHAR in the character set of the program (Latin-1), or a
+// WM_SYSCHAR when it was typed with Alt (Ctrl and Alt together compose characters), as
+// the desktop sends the text of a key between its press and its release.
 void PostText(const HostEvent& event) {
   HWND target = WindowKeyTarget(event.window);
   if (!target) return;
-  const auto* p = reinterpret_cast<const unsigned char*>(event.text);
-  while (*p) {
-    unsigned code = *p++;
-    int more = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
-    if (more) code &= 0x3F >> more;
-    for (; more > 0 && (*p & 0xC0) == 0x80; --more) code = (code << 6) | (*p++ & 0x3F);
-    if (code >= 0x20 && code != 0x7F) Post(target, WM_CHAR, code < 0x100 ? code : '?', 1);
+  for (char c : Latin1FromUtf8(event.text)) {
+    const unsigned code = static_cast<unsigned char>(c);
+    if (code >= 0x20 && code != 0x7F) Post(target, gTextIsSystem ? WM_SYSCHAR : WM_CHAR, code, 1);
   }
 }
 
@@ -89,7 +112,7 @@ void PostMouse(const HostEvent& event) {
     else return;
     if (down && event.button == 1) keys |= MK_LBUTTON;
   }
-  Post(target, message, keys, MAKELPARAM(local.x, local.y));
+  Post(target, message, keys, MAKELPARAM(local.x, local.y), &event);
 }
 
 void OnHostEvent(const HostEvent& event, void*) {
@@ -160,6 +183,9 @@ void WindowSystemClearQueue() {
   gActivations.clear();
   gQuitPosted = false;
   gQuitCode = 0;
+  gMessageMods = 0;
+  gTextIsSystem = false;
+  std::fill(std::begin(gKeysDown), std::end(gKeysDown), BYTE{0});
 }
 
 BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
@@ -172,9 +198,12 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     WindowActivated(WindowOfHost(host), active);
   }
   for (auto it = gQueue.begin(); it != gQueue.end(); ++it) {
-    if (!Matches(*it, hWnd, wMsgFilterMin, wMsgFilterMax)) continue;
-    *lpMsg = *it;
-    if (wRemoveMsg & PM_REMOVE) gQueue.erase(it);
+    if (!Matches(it->msg, hWnd, wMsgFilterMin, wMsgFilterMax)) continue;
+    *lpMsg = it->msg;
+    if (wRemoveMsg & PM_REMOVE) {
+      TakeKeyState(*it);
+      gQueue.erase(it);
+    }
     return TRUE;
   }
   if (gQuitPosted && InRange(WM_QUIT, wMsgFilterMin, wMsgFilterMax) &&
@@ -221,4 +250,16 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 void WINAPI PostQuitMessage(int nExitCode) {
   gQuitPosted = true;
   gQuitCode = nExitCode;
+}
+
+SHORT WINAPI GetKeyState(int nVirtKey) {
+  uint16_t mod = 0;
+  switch (nVirtKey) {
+    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: mod = HOST_MOD_SHIFT; break;
+    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: mod = HOST_MOD_CTRL; break;
+    case VK_MENU: case VK_LMENU: case VK_RMENU: mod = HOST_MOD_ALT; break;
+    default: break;
+  }
+  const bool down = mod ? (gMessageMods & mod) != 0 : (gKeysDown[nVirtKey & 0xFF] & 0x80) != 0;
+  return down ? static_cast<SHORT>(0x8000) : SHORT{0};
 }

@@ -129,6 +129,34 @@ typedef struct tagMSG {
 #define MK_CONTROL 0x0008
 #define WHEEL_DELTA 120
 
+// WM_GETDLGCODE answers: which keys a control keeps from the dialog's navigation
+#define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTALLKEYS 0x0004
+#define DLGC_WANTMESSAGE 0x0004
+#define DLGC_HASSETSEL 0x0008
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON 0x0040
+#define DLGC_WANTCHARS 0x0080
+#define DLGC_STATIC 0x0100
+#define DLGC_BUTTON 0x2000
+
+// Dialog messages
+#define DM_GETDEFID (WM_USER + 0)
+#define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B
+
+// Clipboard commands of an edit control
+#define WM_CUT 0x0300
+#define WM_COPY 0x0301
+#define WM_PASTE 0x0302
+#define WM_CLEAR 0x0303
+
+// Static control messages
+#define STM_SETICON 0x0170
+#define STM_GETICON 0x0171
+
 // Button messages, states and notifications
 #define BM_GETCHECK 0x00F0
 #define BM_SETCHECK 0x00F1
@@ -138,6 +166,8 @@ typedef struct tagMSG {
 #define BM_CLICK 0x00F5
 #define BST_UNCHECKED 0x0000
 #define BST_CHECKED 0x0001
+#define BST_PUSHED 0x0004
+#define BST_FOCUS 0x0008
 #define BN_CLICKED 0
 
 // Edit messages and notifications
@@ -284,6 +314,8 @@ HWND WINAPI GetParent(HWND hWnd);
 HWND WINAPI SetCapture(HWND hWnd);
 BOOL WINAPI ReleaseCapture(void);
 HWND WINAPI GetCapture(void);
+// The key's state as of the input message being handled: the high bit is set while it is down.
+SHORT WINAPI GetKeyState(int nVirtKey);
 
 // Icons and cursors
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);

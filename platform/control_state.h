@@ -1,0 +1,16 @@
+// Each control keeps its own state behind its window record: made when the window is
+// created (WM_NCCREATE) and freed when it is destroyed (WM_NCDESTROY).
+#pragma once
+#include "platform/window_object.h"
+
+template <typename State>
+State* ControlState(HWND hwnd, UINT message) {
+  if (message == WM_NCCREATE && !hwnd->extra) hwnd->extra = new State();
+  State* state = static_cast<State*>(hwnd->extra);
+  if (message == WM_NCDESTROY) {
+    delete state;
+    hwnd->extra = nullptr;
+    return nullptr;
+  }
+  return state;
+}

@@ -1,5 +1,93 @@
-// The program's entry. The launcher, the start-up and the main loop join here as
-// they are built; for now the program starts and ends cleanly.
+// The program's entry: the launcher, the start-up sequence, the main loop and shutdown.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include "app/main.h"
+
+#include "app/game_objects.h"
+#include "app/game_window.h"
+#include "app/launcher.h"
+#include "app/startup_report.h"
+#include "display/display.h"
+#include "game/game_flow.h"
+#include "input/keyboard.h"
+#include "resources/resource.h"
+#include "sound/sound_effect.h"
+
+namespace {
+template <typename Interface>
+void ReleaseInterface(Interface*& object) {
+  if (object != NULL) {
+    object->Release();
+    object = NULL;
+  }
+}
+}  // namespace
+
+HRESULT InitGame(HINSTANCE hInstance, int nCmdShow) {
+  // The window's creation is not tested: without a window the display's cooperative
+  // level fails and ends the start-up.
+  HWND window = CreateGameWindow(hInstance);
+
+  HRESULT result = CheckDisplayMode();
+  if (FAILED(result))
+    return ReportStartupFailure("the first display driver offers no 800 x 600 x 8 mode", result);
+
+  result = InitDisplay(window);
+  if (FAILED(result)) return result;
+
+  result = InitKeyboard(hInstance, window);
+  if (FAILED(result)) return result;
+
+  if (gSoundEnabled) {
+    result = InitSound(window);
+    if (FAILED(result)) return result;
+  }
+
+  ShowWindow(window, nCmdShow);
+  UpdateWindow(window);
+  SetFocus(window);
+
+  // The intro screen shows until the first F1.
+  gPlayer->SetDead(1);
+  return S_OK;
+}
+
+void ShutdownGame() {
+  // The game objects go first, while the DirectDraw and DirectSound objects that made
+  // their surfaces and buffers still exist.
+  DeleteGameObjects();
+  ShutdownKeyboard();
+  ReleaseInterface(gDirectSound);
+  ReleaseInterface(gGameOverScreen);
+  ReleaseInterface(gNextLevelScreen);
+  ReleaseInterface(gVictoryScreen);
+  ReleaseInterface(gIntroScreen);
+  ReleaseInterface(gBackgroundSurface);
+  ReleaseInterface(gPalette);
+  ReleaseInterface(gBackBuffer);
+  ReleaseInterface(gPrimarySurface);
+  ReleaseInterface(gDirectDraw);
+}
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
+  (void)hPrevInstance;
+  (void)lpCmdLine;
+  DialogBoxParamA(hInstance, MAKEINTRESOURCEA(IDD_LAUNCHER), NULL, LauncherDialogProc, 0);
+  if (gQuitRequested) return 0;
+
+  // A start-up that failed has said why on standard error; it is not a success.
+  if (FAILED(InitGame(hInstance, nCmdShow))) return 1;
+
+  MSG message;
+  for (;;) {
+    if (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        ShutdownGame();
+        return static_cast<int>(message.wParam);
+      }
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    FrameStep();
+  }
+}

@@ -3,7 +3,10 @@
 #include "display/display.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
+#include "app/startup_report.h"
 #include "display/bitmap_loader.h"
 #include "resources/resource.h"
 
@@ -26,13 +29,24 @@ void RestorePicture(IDirectDrawSurface7* surface, LPCSTR name) {
 }
 }  // namespace
 
+namespace {
+// The background is the one picture read from outside: say which file, and where.
+HRESULT ReportBackgroundFailure(const char* target, HRESULT hr) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::current_path(error) / kBackgroundFile;
+  const std::string step = std::string("drawing the background into the ") + target +
+                           (gBackgroundSurface ? std::string() : " (" + path.string() + " could not be loaded)");
+  return ReportStartupFailure(step.c_str(), hr);
+}
+}  // namespace
+
 HRESULT InitDisplay(HWND window) {
   HRESULT hr = DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&gDirectDraw), IID_IDirectDraw7, nullptr);
-  if (FAILED(hr)) return hr;
+  if (FAILED(hr)) return ReportStartupFailure("creating the DirectDraw object", hr);
   hr = gDirectDraw->SetCooperativeLevel(window, DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE);
-  if (FAILED(hr)) return hr;
+  if (FAILED(hr)) return ReportStartupFailure("taking the screen for the game window", hr);
   hr = gDirectDraw->SetDisplayMode(kScreenWidth, kScreenHeight, kScreenBitsPerPixel, 0, 0);
-  if (FAILED(hr)) return hr;
+  if (FAILED(hr)) return ReportStartupFailure("setting the display mode 800 x 600 x 8", hr);
 
   DDSURFACEDESC2 desc;
   std::memset(&desc, 0, sizeof desc);
@@ -41,17 +55,17 @@ HRESULT InitDisplay(HWND window) {
   desc.dwBackBufferCount = 1;
   desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_SYSTEMMEMORY;
   hr = gDirectDraw->CreateSurface(&desc, &gPrimarySurface, nullptr);
-  if (FAILED(hr)) return hr;
+  if (FAILED(hr)) return ReportStartupFailure("creating the primary surface with its back buffer", hr);
 
   DDSCAPS2 caps;
   std::memset(&caps, 0, sizeof caps);
   caps.dwCaps = DDSCAPS_BACKBUFFER;
   hr = gPrimarySurface->GetAttachedSurface(&caps, &gBackBuffer);
-  if (FAILED(hr)) return hr;
+  if (FAILED(hr)) return ReportStartupFailure("getting the back buffer", hr);
 
   gPalette = LoadPalette(gDirectDraw, kBackgroundFile);
   hr = gPrimarySurface->SetPalette(gPalette);
-  if (FAILED(hr)) return hr;
+  if (FAILED(hr)) return ReportStartupFailure("setting the palette", hr);
 
   gBackgroundSurface = LoadBitmapSurface(gDirectDraw, kBackgroundFile, 0, 0);
   gGameOverScreen = LoadBitmapSurface(gDirectDraw, MAKEINTRESOURCE(IDB_GAME_OVER), 0, 0);
@@ -63,9 +77,9 @@ HRESULT InitDisplay(HWND window) {
 
   // The strips the game never repaints must be in both buffers of the chain.
   hr = gBackBuffer->BltFast(0, 0, gBackgroundSurface, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
-  if (FAILED(hr)) return hr;
+  if (FAILED(hr)) return ReportBackgroundFailure("back buffer", hr);
   hr = gPrimarySurface->BltFast(0, 0, gBackgroundSurface, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
-  if (FAILED(hr)) return hr;
+  if (FAILED(hr)) return ReportBackgroundFailure("screen", hr);
   return DD_OK;
 }
 

@@ -1,20 +1,24 @@
 // The keyboard steps of start-up, the poll of each game tick and the shutdown.
 #include "input/keyboard.h"
 
+#include "app/startup_report.h"
+
 LPDIRECTINPUTA gDirectInput = nullptr;
 LPDIRECTINPUTDEVICEA gKeyboard = nullptr;
 unsigned char gKeyState[256] = {};
 
 HRESULT InitKeyboard(HINSTANCE instance, HWND window) {
   HRESULT result = DirectInputCreateA(instance, 0x0700, &gDirectInput, nullptr);
-  if (FAILED(result)) return result;
+  if (FAILED(result)) return ReportStartupFailure("creating the DirectInput object", result);
   result = gDirectInput->CreateDevice(GUID_SysKeyboard, &gKeyboard, nullptr);
-  if (FAILED(result)) return result;
+  if (FAILED(result)) return ReportStartupFailure("creating the keyboard device", result);
   result = gKeyboard->SetDataFormat(&c_dfDIKeyboard);
-  if (FAILED(result)) return result;
+  if (FAILED(result)) return ReportStartupFailure("setting the keyboard's data format", result);
   result = gKeyboard->SetCooperativeLevel(window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
-  if (FAILED(result)) return result;
-  return gKeyboard->Acquire();
+  if (FAILED(result)) return ReportStartupFailure("setting the keyboard's cooperative level", result);
+  result = gKeyboard->Acquire();
+  if (FAILED(result)) return ReportStartupFailure("acquiring the keyboard", result);
+  return result;
 }
 
 void PollKeyboard() {

@@ -1,5 +1,8 @@
 // The sound steps of start-up: the default device, normal cooperation with the game
 // window, and the three effects' files.
+#include <cstdio>
+
+#include "app/startup_report.h"
 #include "resources/resource.h"
 #include "sound/sound_effect.h"
 
@@ -13,18 +16,28 @@ void ShowSoundDeviceError() {
   LoadStringA(instance, IDS_SOUND_DEVICE_TEXT, text, sizeof text);
   MessageBoxA(GetActiveWindow(), text, caption, MB_OK);
 }
+
+void LoadEffect(SoundEffect* effect, const char* path) {
+  if (!effect->Load(path, 0, gDirectSound))
+    std::fprintf(stderr, "gorvix: %s could not be loaded; its effect stays silent\n", path);
+}
 }  // namespace
 
 HRESULT InitSound(HWND window) {
   HRESULT result = DirectSoundCreate(nullptr, &gDirectSound, nullptr);
-  if (SUCCEEDED(result)) result = gDirectSound->SetCooperativeLevel(window, DSSCL_NORMAL);
   if (FAILED(result)) {
     ShowSoundDeviceError();
-    return result;
+    return ReportStartupFailure("opening the sound device", result);
   }
-  // An effect whose file cannot be used stays silent; the game plays on without it.
-  gHitSound->Load("resource/hit.wav", 0, gDirectSound);
-  gPointSound->Load("resource/point.wav", 0, gDirectSound);
-  gMissileSound->Load("resource/missile.wav", 0, gDirectSound);
+  result = gDirectSound->SetCooperativeLevel(window, DSSCL_NORMAL);
+  if (FAILED(result)) {
+    ShowSoundDeviceError();
+    return ReportStartupFailure("setting the sound device's cooperative level", result);
+  }
+  // An effect whose file cannot be used stays silent; the game plays on without it,
+  // and the player learns why.
+  LoadEffect(gHitSound, "resource/hit.wav");
+  LoadEffect(gPointSound, "resource/point.wav");
+  LoadEffect(gMissileSound, "resource/missile.wav");
   return S_OK;
 }

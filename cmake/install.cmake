@@ -1,0 +1,19 @@
+# `cmake --install`: the gorvix command, its data under share/gorvix, the desktop
+# entry, the icon and the AppStream metadata.
+include(GNUInstallDirs)
+set(GORVIX_DATADIR ${CMAKE_INSTALL_DATADIR}/gorvix)
+set(GORVIX_FULL_DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/gorvix)
+set(GORVIX_EXECDIR ${CMAKE_INSTALL_LIBEXECDIR}/gorvix)
+file(RELATIVE_PATH GORVIX_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${GORVIX_FULL_DATADIR})
+file(RELATIVE_PATH GORVIX_EXEC_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/gorvix/gorvix)
+
+install(TARGETS gorvix RUNTIME DESTINATION ${GORVIX_EXECDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/resource/ DESTINATION ${GORVIX_DATADIR}/resource)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/gorvix.sh.in ${CMAKE_BINARY_DIR}/packaging/gorvix @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/gorvix DESTINATION ${CMAKE_INSTALL_BINDIR})
+configure_file(${CMAKE_SOURCE_DIR}/packaging/org.gorvix.Gorvix.desktop.in
+               ${CMAKE_BINARY_DIR}/packaging/org.gorvix.Gorvix.desktop @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/org.gorvix.Gorvix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.gorvix.Gorvix.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/gorvix-128.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME org.gorvix.Gorvix.png)

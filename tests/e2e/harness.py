@@ -1,0 +1,191 @@
+"""Runs the real build/gorvix on its own X server (Xvfb) and plays it with xdotool.
+
+Used by the end-to-end tests and by the measurement scripts: a test starts a Display,
+starts the Game on it, types and presses keys, and looks at screenshots.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+SCREEN_W, SCREEN_H = 1024, 768
+
+
+class Display:
+    """An Xvfb server on a free display number, stopped on exit."""
+
+    def __init__(self, width=SCREEN_W, height=SCREEN_H):
+        self.width, self.height = width, height
+        self.window_manager = None
+        # Xvfb picks a free display number itself and tells it through a pipe.
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
+             "-noreset"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.close()
+            raise RuntimeError("Xvfb did not start")
+        self.name = f":{number}"
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if subprocess.run(["xdotool", "getmouselocation"], env=self.env(),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+                break
+            time.sleep(0.05)
+        else:
+            self.close()
+            raise RuntimeError("Xvfb did not start")
+        # A desktop has a window manager; full screen and focus work as players see them.
+        self.window_manager = subprocess.Popen(["openbox"], env=self.env(),
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
+                                   capture_output=True, text=True)
+            if "window id" in probe.stdout:
+                return
+            time.sleep(0.05)
+        self.close()
+        raise RuntimeError("the window manager did not start")
+
+    def env(self, **extra):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.name
+        env.update(extra)
+        return env
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True)
+
+    def windows(self):
+        """(id, title) of every window the window manager shows, oldest first."""
+        def prop(args):
+            return subprocess.run(["xprop", *args], env=self.env(), capture_output=True, text=True).stdout
+        listed = prop(["-root", "_NET_CLIENT_LIST"])
+        if "#" not in listed:
+            return []
+        result = []
+        for hex_id in listed.split("#", 1)[1].replace(",", " ").split():
+            title = prop(["-id", hex_id, "_NET_WM_NAME"])
+            title = title.split("=", 1)[1].strip().strip('"') if "=" in title else ""
+            result.append((str(int(hex_id, 16)), title))
+        return result
+
+    def screenshot(self):
+        """The whole screen as (width, height, bytes of RGB)."""
+        raw = subprocess.run(["import", "-display", self.name, "-window", "root", "-depth", "8", "rgb:-"],
+                             capture_output=True, check=True).stdout
+        return Picture(self.width, self.height, raw)
+
+    def close(self):
+        if self.window_manager and self.window_manager.poll() is None:
+            self.window_manager.kill()
+            self.window_manager.wait()
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+
+
+class Picture:
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.rgb[i:i + 3])
+
+    def count(self, x0, y0, x1, y1, predicate):
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if predicate(self.pixel(x, y)))
+
+    def save_png(self, path):
+        subprocess.run(["convert", "-size", f"{self.width}x{self.height}", "-depth", "8", "rgb:-", path],
+                       input=self.rgb, check=True)
+
+
+class Game:
+    """build/gorvix running on a Display, in a working directory of the test's choice."""
+
+    def __init__(self, display, binary, workdir, audio_file=None, extra_env=None):
+        env = {"SDL_AUDIODRIVER": "dummy"}
+        if audio_file:
+            env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio_file}
+        env.update(extra_env or {})
+        self.display = display
+        self.stderr = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([binary], cwd=workdir, env=display.env(**env),
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+
+    def window(self, name="Gorvix", timeout=15, other_than=None):
+        """The id of a shown window of that name (and not other_than), waiting for it."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.process.poll() is not None:
+                raise AssertionError(f"the game ended early with {self.process.returncode}: {self.errors()}")
+            ids = [i for i, title in self.display.windows() if title == name and i != other_than]
+            if ids:
+                return ids[-1]
+            time.sleep(0.1)
+        raise AssertionError(f"no window named {name!r} appeared")
+
+    def click(self, window, fx, fy):
+        """Clicks at a fraction of the window's width and height."""
+        x, y, w, h = self.geometry(window)
+        self.display.xdotool("mousemove", "--sync", str(x + int(fx * w)), str(y + int(fy * h)))
+        self.display.xdotool("click", "1")
+
+    def geometry(self, window):
+        out = self.display.xdotool("getwindowgeometry", "--shell", window).stdout
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def focus(self, window):
+        x, y, w, h = self.geometry(window)
+        self.display.xdotool("mousemove", str(x + w // 2), str(y + h // 2))
+        self.display.xdotool("windowfocus", "--sync", window)
+
+    def type(self, text):
+        self.display.xdotool("type", "--delay", "30", text)
+
+    def key(self, *keys):
+        for k in keys:
+            self.display.xdotool("key", "--delay", "40", k)
+
+    def key_down(self, key):
+        self.display.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.display.xdotool("keyup", key)
+
+    def wait(self, timeout=15):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise AssertionError("the game did not end")
+
+    def errors(self):
+        self.stderr.seek(0)
+        return self.stderr.read().decode(errors="replace")
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGKILL)
+            self.process.wait()
+
+
+def game_workdir(root, with_resources=True):
+    """A fresh working directory holding the runtime files (or not)."""
+    workdir = tempfile.mkdtemp(prefix="gorvix-e2e-")
+    if with_resources:
+        shutil.copytree(os.path.join(root, "resource"), os.path.join(workdir, "resource"))
+    return workdir

@@ -73,7 +73,7 @@ void DrawPushButton(HWND hwnd, const ButtonState& s, const Canvas& c, int w, int
   const int tx = (w - CaptionWidth(hwnd->text)) / 2 + shift;
   const int ty = (h - kFontLineHeight) / 2 + shift;
   DrawCaption(c, tx, ty, hwnd->text, enabled);
-  if (GetFocus() == hwnd) {
+  if (GetFocus() == hwnd && enabled) {
     const int inset = isDefault || s.pushed ? 4 : 3;
     DrawFocusRect(c, {inset, inset, w - inset, h - inset});
   }
@@ -114,7 +114,7 @@ void DrawRadioButton(HWND hwnd, const ButtonState& s, const Canvas& c, int, int 
   DrawRadioGlyph(c, 0, (h - kRadioSize) / 2, s.checked, enabled);
   const int ty = (h - kFontLineHeight) / 2;
   DrawCaption(c, kRadioTextX, ty, hwnd->text, enabled);
-  if (GetFocus() == hwnd)
+  if (GetFocus() == hwnd && enabled)
     DrawFocusRect(c, {kRadioTextX - 2, ty, kRadioTextX + CaptionWidth(hwnd->text) + 2, ty + kFontLineHeight});
 }
 
@@ -139,6 +139,7 @@ void Draw(HWND hwnd, const ButtonState& s, const Canvas& c) {
 LRESULT CALLBACK ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ButtonState* s = ControlState<ButtonState>(hwnd, message);
   if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
+  if (IgnoresKey(hwnd, message)) return 0;
   const DWORD type = TypeOf(hwnd);
   switch (message) {
     case WM_NCHITTEST:

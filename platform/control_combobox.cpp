@@ -279,7 +279,7 @@ void DrawField(HWND hwnd, const ComboState& s, const Canvas& c) {
   const RECT text = {3, 3, button.left - 1, h - 3};
   const Canvas inside = c.Child(text.left, text.top, text.right - text.left, text.bottom - text.top);
   const int ty = (text.bottom - text.top - kFontLineHeight) / 2;
-  const bool focused = GetFocus() == hwnd && !s.dropped;
+  const bool focused = GetFocus() == hwnd && !s.dropped && enabled;
   uint32_t colour = enabled ? classic::kText : classic::kGrayText;
   if (focused) {
     inside.Fill({0, 0, text.right - text.left, text.bottom - text.top}, classic::kSelection);
@@ -334,6 +334,7 @@ void DrawList(HWND hwnd, const ComboState& s, const Canvas& c) {
 LRESULT CALLBACK ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ComboState* s = ControlState<ComboState>(hwnd, message);
   if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
+  if (IgnoresKey(hwnd, message)) return 0;
   const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
   switch (message) {
     case WM_CREATE:

@@ -205,7 +205,7 @@ void KeyDown(HWND hwnd, EditState& s, WPARAM key) {
 void Draw(HWND hwnd, EditState& s, const Canvas& c) {
   const int w = hwnd->rect.right - hwnd->rect.left, h = hwnd->rect.bottom - hwnd->rect.top;
   const bool enabled = IsWindowEnabled(hwnd);
-  const bool focused = GetFocus() == hwnd;
+  const bool focused = GetFocus() == hwnd && enabled;
   c.Fill({0, 0, w, h}, enabled ? classic::kWindow : classic::kFace);
   if (hwnd->exStyle & WS_EX_CLIENTEDGE) {
     DrawSunkenEdge(c, {0, 0, w, h});
@@ -239,6 +239,7 @@ void Draw(HWND hwnd, EditState& s, const Canvas& c) {
 LRESULT CALLBACK EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   EditState* s = ControlState<EditState>(hwnd, message);
   if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
+  if (IgnoresKey(hwnd, message)) return 0;
   switch (message) {
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;

@@ -14,3 +14,10 @@ State* ControlState(HWND hwnd, UINT message) {
   }
   return state;
 }
+
+// A greyed control that still has the focus (it was disabled while it had it) takes no
+// keys: the dialog's own keys (Tab and the rest) still move on from it.
+inline bool IgnoresKey(HWND hwnd, UINT message) {
+  const bool key = message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SYSKEYDOWN;
+  return key && (hwnd->style & WS_DISABLED);
+}

@@ -129,6 +129,8 @@ void RunModalLoop(HWND dialog) {
       continue;
     }
     if (HWND focus = FocusWithin(dialog)) SendMessageA(focus, kIdleMessage, 0, 0);
+    // What the idle message changed is painted before anyone looks.
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) continue;
     if (gIdleHook) gIdleHook(dialog);
     HostSleepMicroseconds(kIdleWaitMicroseconds);
   }

@@ -124,5 +124,9 @@ class DialogScript {
 inline const HeadlessWindowState& DialogPicture(HWND dialog) { return *HeadlessWindow(WindowHost(dialog)); }
 inline uint32_t PixelAt(HWND dialog, int x, int y) {
   const HeadlessWindowState& w = DialogPicture(dialog);
+  if (x < 0 || y < 0 || x >= w.desc.width || y >= w.desc.height) {
+    ADD_FAILURE() << "(" << x << ", " << y << ") lies outside the dialog";
+    return 0;
+  }
   return w.picture[static_cast<size_t>(y) * w.desc.width + x];
 }

@@ -1,0 +1,304 @@
+// WinMain as the player meets it, on the headless host: the launcher driven by keys
+// and clicks, start-up, a scripted game and the quit, and the ways start-up can fail.
+// Each run happens in a child process, since a program runs once per process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_objects.h"
+#include "app/launcher.h"
+#include "display/display.h"
+#include "game/game_flow.h"
+#include "platform/host/headless/headless.h"
+#include "platform/host/headless/headless_audio.h"
+#include "platform/window_object.h"
+#include "platform/window_system.h"
+#include "resources/resource.h"
+#include "sound/sound_effect.h"
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+
+namespace {
+constexpr uint8_t kEnd = 0xCF, kEnter = 0x1C, kEscape = 0x01, kBackspace = 0x0E, kF1 = 0x3B, kLeft = 0xCB, kDown = 0xD0,
+                  kD = 0x20;
+constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
+
+// What a run of the program showed, gathered in the child and sent to the test.
+struct Outcome {
+  int exitCode = -1;
+  std::vector<std::string> boxes;  // "caption|text|owner"
+  std::string errors;              // standard error
+  bool gameWindowShown = false;
+  bool introShown = false;   // the intro screen was presented before the first game
+  int ticksAlive = 0;        // pumps seen while a game was played
+  float lowestPoints = 0;
+  int highestLevel = 0;
+  std::string nameInPlay;
+  bool soundDeviceInPlay = false;
+  bool objectsDeletedAtEnd = false;
+};
+
+HWND FindTopLevel(const char* className) {
+  for (HWND w : WindowTopLevels())
+    if (w->className == className) return w;
+  return nullptr;
+}
+
+void KeyTo(HWND window, uint8_t dik, uint64_t at, uint16_t mods = 0, HostEventType type = HOST_EVENT_KEY_DOWN) {
+  HostEvent e;
+  e.type = type;
+  e.window = WindowHost(window);
+  e.dik = dik;
+  e.mods = mods;
+  HeadlessQueueEvent(e, at);
+}
+
+void PressTo(HWND window, uint8_t dik, uint64_t at, uint16_t mods = 0) {
+  KeyTo(window, dik, at, mods, HOST_EVENT_KEY_DOWN);
+  KeyTo(window, dik, at + kMs, mods, HOST_EVENT_KEY_UP);
+}
+
+void TypeTo(HWND window, const std::string& text, uint64_t at) {
+  for (char c : text) {
+    HostEvent e;
+    e.type = HOST_EVENT_TEXT;
+    e.window = WindowHost(window);
+    e.text[0] = c;
+    HeadlessQueueEvent(e, at);
+  }
+}
+
+void ClickTo(HWND dialog, int id, uint64_t at) {
+  HWND control = GetDlgItem(dialog, id);
+  if (!control) return;
+  HostEvent e;
+  e.window = WindowHost(dialog);
+  e.button = 1;
+  e.x = (control->rect.left + control->rect.right) / 2;
+  e.y = (control->rect.top + control->rect.bottom) / 2;
+  e.type = HOST_EVENT_MOUSE_DOWN;
+  HeadlessQueueEvent(e, at);
+  e.type = HOST_EVENT_MOUSE_UP;
+  HeadlessQueueEvent(e, at + kMs);
+}
+
+// A run: what to do once the launcher is up, and once the game window is shown.
+struct Script {
+  std::function<void(HWND dialog, uint64_t now)> launcher;
+  std::function<void(HWND window, uint64_t now)> game;
+  std::function<void()> before;  // in the child, before WinMain
+};
+
+std::string Serialise(const Outcome& o) {
+  std::ostringstream out;
+  out << o.exitCode << '\n' << o.gameWindowShown << ' ' << o.introShown << ' ' << o.ticksAlive << ' '
+      << o.lowestPoints << ' ' << o.highestLevel << ' ' << o.soundDeviceInPlay << ' ' << o.objectsDeletedAtEnd << '\n'
+      << o.nameInPlay << '\n' << o.boxes.size() << '\n';
+  for (const auto& b : o.boxes) out << b << '\n';
+  out << o.errors;
+  return out.str();
+}
+
+Outcome Deserialise(const std::string& text) {
+  Outcome o;
+  std::istringstream in(text);
+  size_t boxes = 0;
+  in >> o.exitCode >> o.gameWindowShown >> o.introShown >> o.ticksAlive >> o.lowestPoints >> o.highestLevel >>
+      o.soundDeviceInPlay >> o.objectsDeletedAtEnd;
+  in.ignore();
+  std::getline(in, o.nameInPlay);
+  in >> boxes;
+  in.ignore();
+  for (size_t i = 0; i < boxes; ++i) {
+    std::string line;
+    std::getline(in, line);
+    o.boxes.push_back(line);
+  }
+  std::stringstream rest;
+  rest << in.rdbuf();
+  o.errors = rest.str();
+  return o;
+}
+
+// Runs WinMain in a child process under the script.
+Outcome RunProgram(const Script& script) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    // Standard error goes to a file the outcome carries back.
+    FILE* errors = std::tmpfile();
+    dup2(fileno(errors), STDERR_FILENO);
+    if (script.before) script.before();
+    Outcome o;
+    bool launcherSeen = false, gameSeen = false;
+    HeadlessSetPumpHook([&] {
+      const uint64_t now = HostClockCount();
+      // A run that never ends is a failure, not a hang.
+      if (now > 120 * kHeadlessClockFrequency) _exit(3);
+      if (!launcherSeen) {
+        if (HWND dialog = FindTopLevel("#32770"); dialog && HeadlessWindow(WindowHost(dialog))->presents > 0) {
+          launcherSeen = true;
+          if (script.launcher) script.launcher(dialog, now);
+        }
+      }
+      HWND game = FindTopLevel("WINCLASS");
+      if (game && !gameSeen && IsWindowVisible(game)) {
+        gameSeen = true;
+        o.gameWindowShown = true;
+        if (script.game) script.game(game, now);
+      }
+      if (gameSeen && gPlayer) {
+        if (!gGameStarted && gIntroScreen) o.introShown = true;
+        if (!gPlayer->IsDead() && gGameStarted) {
+          ++o.ticksAlive;
+          o.lowestPoints = std::min(o.lowestPoints, gPlayer->Points());
+          o.highestLevel = std::max(o.highestLevel, gLevel);
+          o.nameInPlay = gPlayer->name;
+          o.soundDeviceInPlay = gDirectSound != nullptr;
+        }
+      }
+    });
+    o.exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWDEFAULT);
+    HeadlessSetPumpHook(nullptr);
+    o.objectsDeletedAtEnd = gPlayer == nullptr && gEnemies == nullptr && gDirectDraw == nullptr;
+    for (const auto& box : HeadlessMessageBoxes())
+      o.boxes.push_back(box.caption + "|" + box.text + "|" + std::to_string(box.owner));
+    std::fflush(stderr);
+    std::rewind(errors);
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, errors)) > 0;) o.errors.append(chunk, n);
+    const std::string bytes = Serialise(o);
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t n = write(fds[1], bytes.data() + done, bytes.size() - done);
+      if (n <= 0) _exit(2);
+      done += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string bytes;
+  char chunk[65536];
+  for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program's run broke off (status " << status << ")";
+  return Deserialise(bytes);
+}
+
+void PressEnter(HWND dialog, uint64_t now) { PressTo(dialog, kEnter, now + 10 * kMs); }
+}  // namespace
+
+TEST(Program, PlaysAScriptedGameFromTheLauncherToTheQuit) {
+  Script script;
+  script.launcher = [](HWND dialog, uint64_t now) {
+    ClickTo(dialog, IDC_PLAYER_NAME, now + 5 * kMs);
+    PressTo(dialog, kEnd, now + 8 * kMs);
+    for (int i = 0; i < 7; ++i) PressTo(dialog, kBackspace, now + (10 + 5 * i) * kMs);
+    TypeTo(dialog, "Rider", now + 60 * kMs);
+    PressTo(dialog, kEnter, now + 80 * kMs);
+  };
+  script.game = [](HWND window, uint64_t now) {
+    PressTo(window, kF1, now + 100 * kMs);
+    KeyTo(window, kLeft, now + 200 * kMs);
+    KeyTo(window, kLeft, now + 400 * kMs, 0, HOST_EVENT_KEY_UP);
+    KeyTo(window, kDown, now + 450 * kMs);
+    KeyTo(window, kDown, now + 650 * kMs, 0, HOST_EVENT_KEY_UP);
+    PressTo(window, kEscape, now + 900 * kMs);
+  };
+  const Outcome o = RunProgram(script);
+  EXPECT_EQ(o.exitCode, 0) << o.errors;
+  EXPECT_TRUE(o.gameWindowShown);
+  EXPECT_TRUE(o.introShown);
+  EXPECT_GT(o.ticksAlive, 0);
+  EXPECT_EQ(o.highestLevel, 1);
+  EXPECT_EQ(o.nameInPlay, "Rider");
+  EXPECT_LE(o.lowestPoints, -0.25f) << "the fire breath costs points while it burns";
+  EXPECT_TRUE(o.soundDeviceInPlay);
+  EXPECT_TRUE(o.boxes.empty());
+  EXPECT_TRUE(o.objectsDeletedAtEnd) << "the quit runs the shutdown";
+}
+
+TEST(Program, ExitInTheLauncherEndsWithZeroBeforeAnyGameWindow) {
+  Script script;
+  script.launcher = [](HWND dialog, uint64_t now) { ClickTo(dialog, IDC_EXIT, now + 10 * kMs); };
+  const Outcome o = RunProgram(script);
+  EXPECT_EQ(o.exitCode, 0);
+  EXPECT_FALSE(o.gameWindowShown);
+  EXPECT_TRUE(o.errors.empty()) << o.errors;
+}
+
+TEST(Program, AMissingBackgroundEndsStartUpWithOneAndSaysWhere) {
+  const std::filesystem::path empty = std::filesystem::temp_directory_path() / ("gorvix-empty-" + std::to_string(getpid()));
+  std::filesystem::create_directories(empty);
+  Script script;
+  script.before = [&] { std::filesystem::current_path(empty); };
+  script.launcher = PressEnter;
+  const Outcome o = RunProgram(script);
+  std::filesystem::remove_all(empty);
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_FALSE(o.gameWindowShown);
+  EXPECT_NE(o.errors.find((empty / "resource/background.bmp").string()), std::string::npos) << o.errors;
+  EXPECT_TRUE(o.boxes.empty()) << "this failure shows no box";
+}
+
+TEST(Program, AFirstDriverWithoutTheModeShowsItsBoxAndEndsWithOne) {
+  Script script;
+  script.launcher = [](HWND dialog, uint64_t now) {
+    // The dialog has listed the drivers: the first one loses 800 x 600 x 8.
+    DisplayMode** link = &gDisplayDrivers->modes;
+    while (*link) {
+      if ((*link)->width == 800 && (*link)->height == 600 && (*link)->bitsPerPixel == 8) *link = (*link)->next;
+      else link = &(*link)->next;
+    }
+    PressEnter(dialog, now);
+  };
+  const Outcome o = RunProgram(script);
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_FALSE(o.gameWindowShown) << "the window never becomes visible";
+  ASSERT_EQ(o.boxes.size(), 1u);
+  EXPECT_EQ(o.boxes[0],
+            "DISPLAY MODE ERROR|Couldn't initialize display mode. Your display device doesn't support chosen "
+            "resolution.|0");
+  EXPECT_NE(o.errors.find("800 x 600 x 8"), std::string::npos) << o.errors;
+}
+
+TEST(Program, NoAudioDeviceWithSoundOnShowsItsBoxAndEndsWithOne) {
+  Script script;
+  script.before = [] { HeadlessSetAudioAvailable(false); };
+  script.launcher = PressEnter;
+  const Outcome o = RunProgram(script);
+  EXPECT_EQ(o.exitCode, 1);
+  ASSERT_EQ(o.boxes.size(), 1u);
+  EXPECT_EQ(o.boxes[0].substr(0, o.boxes[0].find('|')), "SOUND DEVICE ERROR");
+  EXPECT_NE(o.boxes[0].find("Couldn't initialize sound device. Try again with sound disabled."), std::string::npos);
+  EXPECT_NE(o.errors.find("sound device"), std::string::npos) << o.errors;
+}
+
+TEST(Program, WithSoundOffTheGameRunsWithoutADevice) {
+  Script script;
+  script.before = [] { HeadlessSetAudioAvailable(false); };
+  script.launcher = [](HWND dialog, uint64_t now) {
+    PressTo(dialog, kD, now + 10 * kMs, HOST_MOD_ALT);  // "&Disable Sound"
+    PressTo(dialog, kEnter, now + 30 * kMs);
+  };
+  script.game = [](HWND window, uint64_t now) {
+    PressTo(window, kF1, now + 50 * kMs);
+    PressTo(window, kEscape, now + 500 * kMs);
+  };
+  const Outcome o = RunProgram(script);
+  EXPECT_EQ(o.exitCode, 0) << o.errors;
+  EXPECT_GT(o.ticksAlive, 0);
+  EXPECT_FALSE(o.soundDeviceInPlay);
+  EXPECT_TRUE(o.boxes.empty());
+}

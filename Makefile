@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure deps assets fuzz test-sanitize bench clean
+.PHONY: run test build configure deps assets fuzz test-sanitize bench golden clean
 
 deps:
 	@scripts/install-deps
@@ -33,6 +33,11 @@ test-sanitize: deps
 
 assets: deps
 	@tools/make-assets
+
+# Rewrites the reference pictures of the golden-frame tests from what the game shows now;
+# for changes meant to change the picture, such as new art.
+golden: build
+	cd $(BUILD) && GORVIX_UPDATE_GOLDEN=1 ctest --output-on-failure -R '^Golden\.'
 
 # Every fuzz target for FUZZ_SECONDS each (build/fuzz holds the clang build).
 FUZZ_SECONDS ?= 60

@@ -60,7 +60,8 @@ bool PresentPrimary(DirectDrawObject& display, bool force) {
   picture.serial = display.presentSerial;
   HostPresentIndexed(display.host, picture);
   display.presentedOnce = true;
-  display.lastPresentCount = HostClockCount();
+  // Counted from its start, so a present that takes long does not push the next one back.
+  display.lastPresentCount = now;
   display.lastPresentedBytes = memory->bytes.get();
   display.lastPresentedStamp = memory->stamp;
   display.lastPresentedPalette = paletteVersion;

@@ -1,11 +1,17 @@
-// The SDL host's presentation of the 8-bit display: the picture goes through its
-// palette straight into the window's streaming texture and is shown letterboxed with
-// its aspect kept, at a whole scale when the window is large enough, nearest pixel.
-// Nothing here waits for the display's refresh; the layer paces presents itself.
+// The SDL host's presentation of the 8-bit display. The picture goes through its
+// palette straight into the window's own surface, letterboxed with its aspect kept, at
+// a whole scale when the window is large enough (shrunk to fit when it is not), nearest
+// pixel; only the picture's rectangle is sent to the desktop, so a present costs what
+// the picture costs, not what the whole screen would (through a renderer, a software
+// GL desktop spends over ten milliseconds on a full-screen frame). Nothing here waits
+// for the display's refresh: the layer paces presents itself.
 #include <sys/prctl.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "platform/host/host_video.h"
 #include "platform/host/sdl/sdl_window.h"
@@ -25,44 +31,115 @@ struct RefreshCache {
   bool valid = false;
 };
 
-bool EnsureTexture(SdlWindowRecord& record, int width, int height) {
-  int w = 0, h = 0;
-  if (record.texture && SDL_QueryTexture(record.texture, nullptr, nullptr, &w, &h) == 0 && w == width && h == height)
-    return true;
-  if (record.texture) SDL_DestroyTexture(record.texture);
-  record.texture =
-      SDL_CreateTexture(record.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-  return record.texture != nullptr;
+// What the last present to the window drew around the picture, so the black border is
+// drawn again only when the surface changed.
+struct Framing {
+  HostWindow window = 0;
+  SDL_Surface* surface = nullptr;
+  int width = 0, height = 0;
+  SDL_Rect picture = {};
+};
+
+// The picture's place in a surface of w by h: centred, a whole scale when it fits.
+SDL_Rect PlaceOf(int w, int h, int pictureWidth, int pictureHeight) {
+  SDL_Rect place = {0, 0, 0, 0};
+  const int scale = std::min(w / pictureWidth, h / pictureHeight);
+  if (scale >= 1) {
+    place.w = pictureWidth * scale;
+    place.h = pictureHeight * scale;
+  } else if (static_cast<int64_t>(w) * pictureHeight <= static_cast<int64_t>(h) * pictureWidth) {
+    place.w = w;
+    place.h = static_cast<int>(static_cast<int64_t>(w) * pictureHeight / pictureWidth);
+  } else {
+    place.h = h;
+    place.w = static_cast<int>(static_cast<int64_t>(h) * pictureWidth / pictureHeight);
+  }
+  place.x = (w - place.w) / 2;
+  place.y = (h - place.h) / 2;
+  return place;
+}
+
+void Store(uint8_t* at, int bytes, uint32_t value) {
+  switch (bytes) {
+    case 4: std::memcpy(at, &value, 4); break;
+    case 2: {
+      const uint16_t v = static_cast<uint16_t>(value);
+      std::memcpy(at, &v, 2);
+      break;
+    }
+    default: std::memcpy(at, &value, static_cast<size_t>(bytes)); break;
+  }
+}
+
+// Draws the picture into place, each destination pixel from the source pixel nearest
+// its centre; a whole scale converts each source row once and repeats it.
+void Draw(SDL_Surface* surface, const SDL_Rect& place, const HostIndexedPicture& picture, const uint32_t* colors) {
+  const int bytes = surface->format->BytesPerPixel;
+  std::vector<int> columns(static_cast<size_t>(place.w));
+  for (int x = 0; x < place.w; ++x)
+    columns[x] = static_cast<int>((2 * static_cast<int64_t>(x) + 1) * picture.width / (2 * static_cast<int64_t>(place.w)));
+  int previousRow = -1;
+  uint8_t* previousLine = nullptr;
+  for (int y = 0; y < place.h; ++y) {
+    const int sy = static_cast<int>((2 * static_cast<int64_t>(y) + 1) * picture.height / (2 * static_cast<int64_t>(place.h)));
+    uint8_t* line = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(place.y + y) * surface->pitch +
+                    static_cast<ptrdiff_t>(place.x) * bytes;
+    if (sy == previousRow) {
+      std::memcpy(line, previousLine, static_cast<size_t>(place.w) * bytes);
+      continue;
+    }
+    const uint8_t* in = picture.pixels + static_cast<ptrdiff_t>(sy) * picture.pitch;
+    if (bytes == 4) {
+      uint32_t* out = reinterpret_cast<uint32_t*>(line);
+      for (int x = 0; x < place.w; ++x) out[x] = colors[in[columns[x]]];
+    } else {
+      for (int x = 0; x < place.w; ++x) Store(line + x * bytes, bytes, colors[in[columns[x]]]);
+    }
+    previousRow = sy;
+    previousLine = line;
+  }
 }
 }  // namespace
 
 void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
+  static Framing framing;
   SdlWindowRecord* record = SdlFindWindow(window);
-  if (!record || !record->renderer || !picture.pixels || !picture.palette || picture.width <= 0 ||
-      picture.height <= 0 || !EnsureTexture(*record, picture.width, picture.height))
-    return;
-  void* texels = nullptr;
-  int texturePitch = 0;
-  if (SDL_LockTexture(record->texture, nullptr, &texels, &texturePitch) != 0) return;
-  uint32_t colors[256];
-  for (int i = 0; i < 256; ++i) colors[i] = 0xFF000000u | picture.palette[i];
-  for (int y = 0; y < picture.height; ++y) {
-    const uint8_t* in = picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch;
-    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + static_cast<ptrdiff_t>(y) * texturePitch);
-    for (int x = 0; x < picture.width; ++x) out[x] = colors[in[x]];
+  if (!record || !picture.pixels || !picture.palette || picture.width <= 0 || picture.height <= 0) return;
+  // The window's own surface and a renderer cannot share a window: the picture takes it
+  // over. The surface is the desktop's own shared memory, not a texture SDL would draw
+  // with a renderer of its own.
+  if (record->renderer) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (record->texture) SDL_DestroyTexture(record->texture);
+    SDL_DestroyRenderer(record->renderer);
+    record->texture = nullptr;
+    record->renderer = nullptr;
   }
-  SDL_UnlockTexture(record->texture);
-
-  // A whole scale when the picture fits at least once; a smaller window shrinks it.
-  int outputWidth = 0, outputHeight = 0;
-  SDL_GetRendererOutputSize(record->renderer, &outputWidth, &outputHeight);
-  int logicalWidth = 0, logicalHeight = 0;
-  SDL_RenderGetLogicalSize(record->renderer, &logicalWidth, &logicalHeight);
-  if (logicalWidth != picture.width || logicalHeight != picture.height)
-    SDL_RenderSetLogicalSize(record->renderer, picture.width, picture.height);
-  const SDL_bool whole = outputWidth >= picture.width && outputHeight >= picture.height ? SDL_TRUE : SDL_FALSE;
-  if (SDL_RenderGetIntegerScale(record->renderer) != whole) SDL_RenderSetIntegerScale(record->renderer, whole);
-  SdlPresentTexture(*record);
+  SDL_Surface* surface = SDL_GetWindowSurface(record->window);
+  if (!surface || surface->w <= 0 || surface->h <= 0 || surface->format->BytesPerPixel < 2) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  uint32_t colors[256];
+  for (int i = 0; i < 256; ++i)
+    colors[i] = SDL_MapRGB(surface->format, static_cast<Uint8>(picture.palette[i] >> 16),
+                           static_cast<Uint8>(picture.palette[i] >> 8), static_cast<Uint8>(picture.palette[i]));
+  const SDL_Rect place = PlaceOf(surface->w, surface->h, picture.width, picture.height);
+  const bool reframe = framing.window != window || framing.surface != surface || framing.width != surface->w ||
+                       framing.height != surface->h || std::memcmp(&framing.picture, &place, sizeof place) != 0;
+  if (reframe) {
+    const uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (int y = 0; y < surface->h; ++y) {
+      uint8_t* line = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+      for (int x = 0; x < surface->w; ++x) Store(line + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel, black);
+    }
+  }
+  Draw(surface, place, picture, colors);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (reframe) {
+    SDL_UpdateWindowSurface(record->window);
+    framing = {window, surface, surface->w, surface->h, place};
+  } else {
+    SDL_UpdateWindowSurfaceRects(record->window, &place, 1);
+  }
 }
 
 uint64_t HostPresentInterval(HostWindow window) {

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "platform/host/host.h"
+#include "platform/trace.h"
 #include "platform/window_object.h"
 
 extern const GUID GUID_Key = {0x55728220, 0xD33C, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
@@ -151,6 +152,8 @@ HRESULT IDirectInputDeviceA::Unacquire() {
 HRESULT IDirectInputDeviceA::GetDeviceState(DWORD cbData, LPVOID lpvData) {
   KeyboardDevice* device = Impl(this);
   if (!lpvData || cbData != kKeyCount) return DIERR_INVALIDPARAM;
+  // The game reads the keyboard once per tick: the trace counts its ticks.
+  TraceCall("keyboard-read");
   // The state is the keyboard's as it is now, whoever last took the host's events.
   HostPumpEvents();
   if (!device->acquired) return device->lost ? DIERR_INPUTLOST : DIERR_NOTACQUIRED;

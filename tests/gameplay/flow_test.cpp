@@ -11,10 +11,13 @@
 #include "game/direction.h"
 #include "game/game_flow.h"
 #include "platform/ddraw_object.h"
+#include "platform/window_object.h"
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_video.h"
 #include "sound/sound_effect.h"
 #include "tests/gameplay/game_fixture.h"
+#include "tests/gameplay/program.h"
+#include "input/keyboard.h"
 
 namespace {
 class FlowTest : public GameTest {};
@@ -200,4 +203,34 @@ TEST_F(FlowTest, TheBossesLastHitEndsTheLevelInTheSameFrameStep) {
   EXPECT_EQ(gPlayer->IsDead(), 0);
   // 30 for the hit, then the whole bonus of a level played in a fraction of a second.
   EXPECT_EQ(gPlayer->Points(), points + 30.0f + 200.0f);
+}
+
+TEST_F(FlowTest, KeysPressedWhileTheBonusCountsReachTheGameAfterwards) {
+  // The count blocks the main loop: the host's events are taken in below the window
+  // system, but no message is dispatched until the loop runs again.
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  HostEvent right;
+  right.type = HOST_EVENT_KEY_DOWN;
+  right.dik = DIK_RIGHT;
+  right.window = WindowHost(ProgramWindow());
+  HostEvent f7 = right;
+  f7.dik = DIK_F7;
+  HeadlessQueueEvent(right, now.QuadPart + 500'000);
+  HeadlessQueueEvent(f7, now.QuadPart + 600'000);
+  ProgramWindowMessages().clear();
+  CountTimeBonus(5.0f);
+  EXPECT_TRUE(ProgramWindowMessages().empty());
+  EXPECT_EQ(HeadlessPendingEvents(), 0u) << "taken in while the count ran";
+
+  MSG msg;
+  bool sawF7 = false;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) sawF7 |= msg.message == WM_KEYDOWN && msg.wParam == VK_F7;
+  EXPECT_TRUE(sawF7);
+  PollKeyboard();
+  EXPECT_EQ(gKeyState[DIK_RIGHT], 0x80);
+  HostEvent up = right;
+  up.type = HOST_EVENT_KEY_UP;
+  HeadlessQueueEvent(up);
+  HostPumpEvents();
 }

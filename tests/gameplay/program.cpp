@@ -11,6 +11,7 @@ namespace {
 HWND gWindow = nullptr;
 
 LRESULT CALLBACK ProgramWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ProgramWindowMessages().push_back(message);
   return DefWindowProcA(window, message, wParam, lParam);
 }
 }  // namespace
@@ -40,3 +41,8 @@ bool SetUpProgram(const std::string& playerName, std::string& error) {
 }
 
 HWND ProgramWindow() { return gWindow; }
+
+std::vector<UINT>& ProgramWindowMessages() {
+  static std::vector<UINT> messages;
+  return messages;
+}

@@ -3,9 +3,12 @@
 // and flagged dead so that the intro screen shows.
 #pragma once
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
 // False, with what failed in error, when a step of start-up failed.
 bool SetUpProgram(const std::string& playerName, std::string& error);
 HWND ProgramWindow();
+// Every message the window procedure was given, oldest first.
+std::vector<UINT>& ProgramWindowMessages();

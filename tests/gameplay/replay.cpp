@@ -19,6 +19,7 @@
 #include "input/keyboard.h"
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_audio.h"
+#include "platform/window_object.h"
 #include "sound/sound_effect.h"
 #include "tests/gameplay/program.h"
 
@@ -233,6 +234,7 @@ ReplayRecord Play(const ReplayScript& script) {
         HostEvent e;
         e.type = a.kind == ReplayAction::Press ? HOST_EVENT_KEY_DOWN : HOST_EVENT_KEY_UP;
         e.dik = static_cast<uint8_t>(a.key);
+        e.window = WindowHost(ProgramWindow());
         HeadlessQueueEvent(e);
       } else if (a.kind == ReplayAction::Snapshot) {
         snapshotDue = true;

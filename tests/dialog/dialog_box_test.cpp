@@ -6,8 +6,10 @@
 
 #include "platform/control_draw.h"
 #include "platform/font.h"
+#include "platform/resource_file.h"
 #include "resources/resource.h"
 #include "tests/dialog/dialog_script.h"
+#include "tests/support/res_builder.h"
 
 namespace {
 struct Command {
@@ -401,4 +403,62 @@ TEST_F(DialogBoxTest, TheDialogIsPresentedOnlyWhenSomethingChanged) {
         EXPECT_EQ(PixelAt(dialog, play->rect.left, play->rect.top + 5), classic::kHighlight);
       });
   script.Run(MAKEINTRESOURCEA(IDD_LAUNCHER), RecordingDialogProc);
+}
+
+TEST_F(DialogBoxTest, ADamagedTemplateResourceGivesNoDialog) {
+  const ResourceEntry* launcher = FindResourceEntry(nullptr, MAKEINTRESOURCEA(IDD_LAUNCHER), RT_DIALOG);
+  ASSERT_NE(launcher, nullptr);
+  std::vector<uint8_t> cut(launcher->data, launcher->data + launcher->size / 2);
+  const std::vector<uint8_t> image = BuildResourceFile({{LOWORD(RT_DIALOG), IDD_LAUNCHER, cut}});
+  ASSERT_TRUE(SetExecutableResources(image.data(), image.size()));
+  const size_t windowsBefore = WindowTopLevels().size();
+  EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(IDD_LAUNCHER), nullptr, RecordingDialogProc, 0), -1);
+  RestoreEmbeddedResources();
+  EXPECT_EQ(WindowTopLevels().size(), windowsBefore);
+  EXPECT_EQ(gInitFocus, nullptr) << "no WM_INITDIALOG";
+}
+
+TEST_F(DialogBoxTest, KeyStateAndAltCharactersFollowTheMessagesTaken) {
+  // What GetKeyState says, seen from the messages as the dialog's controls see them.
+  struct Seen {
+    UINT message;
+    bool shift;
+  };
+  static std::vector<Seen> seen;
+  seen.clear();
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_KEYDOWN || message == WM_CHAR || message == WM_SYSCHAR)
+      seen.push_back({message, GetKeyState(VK_SHIFT) < 0});
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  };
+  wc.lpszClassName = "KeyStateWindow";
+  RegisterClassExA(&wc);
+  HWND window = CreateWindowExA(0, "KeyStateWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  HostEvent text;
+  text.type = HOST_EVENT_TEXT;
+  text.text[0] = 'e';
+  DialogScript::Send(window, DialogScript::KeyEvent(HOST_EVENT_KEY_DOWN, dik::kTab, HOST_MOD_SHIFT));
+  DialogScript::Send(window, DialogScript::KeyEvent(HOST_EVENT_KEY_DOWN, dik::kE, HOST_MOD_ALT));
+  DialogScript::Send(window, text);
+  DialogScript::Send(window, DialogScript::KeyEvent(HOST_EVENT_KEY_UP, dik::kE, HOST_MOD_ALT));
+  DialogScript::Send(window, DialogScript::KeyEvent(HOST_EVENT_KEY_DOWN, dik::kE, 0));
+  DialogScript::Send(window, text);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (msg.message != WM_PAINT) DispatchMessageA(&msg);
+    else ValidateRect(msg.hwnd, nullptr);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].message, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_TRUE(seen[0].shift);
+  EXPECT_EQ(seen[1].message, static_cast<UINT>(WM_SYSCHAR)) << "typed with Alt";
+  EXPECT_EQ(seen[2].message, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_FALSE(seen[2].shift);
+  EXPECT_EQ(seen[3].message, static_cast<UINT>(WM_CHAR));
+  DestroyWindow(window);
+  WindowSystemClearQueue();
+  HeadlessClearEvents();
 }

@@ -53,17 +53,30 @@ DisplayDriver* DriverWithModes(std::vector<std::array<DWORD, 3>> modes) {
   return driver;
 }
 
+// The program never frees the driver list; the tests do, to start each one afresh.
+void FreeDrivers(DisplayDriver*& drivers) {
+  while (DisplayDriver* driver = drivers) {
+    drivers = driver->next;
+    while (DisplayMode* mode = driver->modes) {
+      driver->modes = mode->next;
+      delete mode;
+    }
+    delete[] driver->description;
+    delete driver;
+  }
+}
+
 class LauncherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The records of earlier runs are never freed, as in the program; each test starts afresh.
-    gDisplayDrivers = nullptr;
+    FreeDrivers(gDisplayDrivers);
     gSoundDeviceCount = 0;
     gQuitRequested = false;
     gSoundEnabled = false;
     std::strcpy(gPlayer->name, "unchanged");
   }
   void TearDown() override {
+    FreeDrivers(gDisplayDrivers);
     HeadlessSetDisplays({"Headless display"});
     HeadlessSetAudioDevices({"Headless audio"});
   }
@@ -169,14 +182,17 @@ TEST_F(LauncherTest, DriversAreListedSortedWhileTheCheckUsesTheFirstEnumerated) 
   const size_t boxes = HeadlessMessageBoxes().size();
   EXPECT_EQ(CheckDisplayMode(), S_OK);
   // Without the mode on the first driver the check fails, though the listed first has it.
-  DisplayMode* kept = gDisplayDrivers->modes;
   for (DisplayMode** link = &gDisplayDrivers->modes; *link;) {
-    if ((*link)->width == 800 && (*link)->height == 600 && (*link)->bitsPerPixel == 8) *link = (*link)->next;
-    else link = &(*link)->next;
+    DisplayMode* mode = *link;
+    if (mode->width == 800 && mode->height == 600 && mode->bitsPerPixel == 8) {
+      *link = mode->next;
+      delete mode;
+    } else {
+      link = &mode->next;
+    }
   }
   EXPECT_EQ(CheckDisplayMode(), E_FAIL);
   EXPECT_EQ(HeadlessMessageBoxes().size(), boxes + 1);
-  gDisplayDrivers->modes = kept;
 }
 
 TEST_F(LauncherTest, TwentyFiveSoundDevicesListThePrimaryAndTheFirstTwenty) {
@@ -230,6 +246,7 @@ TEST_F(LauncherTest, AFirstDriverWithoutTheModeShowsTheErrorOnceAndFails) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    FreeDrivers(gDisplayDrivers);
     gDisplayDrivers = DriverWithModes(c.modes);
     // A second driver with the mode counts for nothing.
     gDisplayDrivers->next = DriverWithModes({{800, 600, 8}});
@@ -243,16 +260,16 @@ TEST_F(LauncherTest, AFirstDriverWithoutTheModeShowsTheErrorOnceAndFails) {
               "Couldn't initialize display mode. Your display device doesn't support chosen resolution.");
     EXPECT_EQ(shown.back().owner, 0u) << "over the desktop, with no owner";
   }
-  gDisplayDrivers = nullptr;
+  FreeDrivers(gDisplayDrivers);
   EXPECT_EQ(CheckDisplayMode(), E_FAIL) << "no driver at all";
 }
 
 TEST_F(LauncherTest, ModesKeepTheirEnumerationOrder) {
-  DisplayDriver* driver = DriverWithModes({{640, 480, 8}, {800, 600, 8}, {1024, 768, 32}});
+  gDisplayDrivers = DriverWithModes({{640, 480, 8}, {800, 600, 8}, {1024, 768, 32}});
   std::vector<DWORD> widths;
-  for (const DisplayMode* m = driver->modes; m; m = m->next) widths.push_back(m->width);
+  for (const DisplayMode* m = gDisplayDrivers->modes; m; m = m->next) widths.push_back(m->width);
   EXPECT_EQ(widths, (std::vector<DWORD>{640, 800, 1024}));
-  EXPECT_EQ(driver->modes->next->next->bitsPerPixel, 32u);
+  EXPECT_EQ(gDisplayDrivers->modes->next->next->bitsPerPixel, 32u);
 }
 
 TEST_F(LauncherTest, LooksAsCommitted) {

@@ -1,0 +1,64 @@
+// The game objects: made before the entry, deleted by the shutdown while the display
+// that made their surfaces still exists.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <ddraw.h>
+
+#include "app/game_objects.h"
+#include "display/display.h"
+#include "game/direction.h"
+#include "platform/ddraw_object.h"
+#include "platform/host/headless/headless.h"
+
+namespace {
+LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+}  // namespace
+
+TEST(GameObjects, ExistBeforeTheEntryAsTheirClassesMakeThem) {
+  ASSERT_NE(gPlayer, nullptr);
+  ASSERT_NE(gLevelClock, nullptr);
+  ASSERT_NE(gMissiles, nullptr);
+  ASSERT_NE(gBomb, nullptr);
+  ASSERT_NE(gEnemies, nullptr);
+  ASSERT_NE(gBoss, nullptr);
+  ASSERT_NE(gExplosions, nullptr);
+  ASSERT_NE(gHitSound, nullptr);
+  ASSERT_NE(gPointSound, nullptr);
+  ASSERT_NE(gMissileSound, nullptr);
+  EXPECT_EQ(gPlayer->IsDead(), 0);
+  EXPECT_EQ(gEnemies[9].direction, Direction::Left);
+  EXPECT_EQ(gMissiles[2].IsActive(), 0);
+  EXPECT_EQ(gExplosions[9].IsActive(), 0);
+  EXPECT_EQ(gHitSound->buffer, nullptr);
+}
+
+TEST(GameObjects, DeletingThemReleasesTheirSurfacesWhileTheDisplayLives) {
+  HeadlessReset();
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = PlainWindowProc;
+  wc.lpszClassName = "OBJECTSTEST";
+  RegisterClassExA(&wc);
+  HWND window = CreateWindowExA(0, "OBJECTSTEST", "Gorvix", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  ShowWindow(window, SW_SHOWNORMAL);
+  ASSERT_EQ(InitDisplay(window), DD_OK);
+  const auto& live = static_cast<DirectDrawObject*>(gDirectDraw)->surfaces;
+  const size_t before = live.size();
+  DeleteGameObjects();
+  // The missile, walker, dragon, blast, boss and bomb sprites of start-up.
+  EXPECT_EQ(live.size(), before - (2 + 4 + 8 + 6 + 4 + 2));
+  EXPECT_EQ(gPlayer, nullptr);
+  EXPECT_EQ(gLevelClock, nullptr);
+  EXPECT_EQ(gMissiles, nullptr);
+  EXPECT_EQ(gBomb, nullptr);
+  EXPECT_EQ(gEnemies, nullptr);
+  EXPECT_EQ(gBoss, nullptr);
+  EXPECT_EQ(gExplosions, nullptr);
+  EXPECT_EQ(gHitSound, nullptr);
+  EXPECT_EQ(gPointSound, nullptr);
+  EXPECT_EQ(gMissileSound, nullptr);
+}

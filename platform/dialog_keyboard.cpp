@@ -60,10 +60,10 @@ void MoveInGroup(HWND focus, bool backwards) {
 
 // A mnemonic presses a button, checks a radio button, or, on a label or a group box,
 // moves to the next control that takes the focus.
-bool ActOnMnemonic(HWND dialog, char key) {
+void ActOnMnemonic(HWND dialog, char key) {
   if (key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
   HWND found = FindMnemonic(dialog, FocusIn(dialog), key);
-  if (!found) return false;
+  if (!found) return;
   const LRESULT code = DialogCode(found);
   if (code & DLGC_STATIC) {
     const auto& all = dialog->children;
@@ -72,12 +72,11 @@ bool ActOnMnemonic(HWND dialog, char key) {
         DialogSetFocus(*it);
         break;
       }
-    return true;
+    return;
   }
-  if (!CanTakeFocus(found)) return true;
+  if (!CanTakeFocus(found)) return;
   if (code & DLGC_RADIOBUTTON) DialogSetFocus(found);
   SendMessageA(found, BM_CLICK, 0, 0);
-  return true;
 }
 
 bool IsArrow(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }

@@ -248,3 +248,33 @@ TEST_F(ComboBoxTest, TheOpenListScrollsToShowTheHighlight) {
       .Then([](HWND dialog) { EXPECT_EQ(Shown(dialog), "Item L"); });
   script.Run(ComboDialog(5), ComboDialogProc);
 }
+
+TEST_F(ComboBoxTest, TheScrollBarsArrowsScrollTheOpenList) {
+  // Twelve items in a list that shows a few: the scroll bar's arrows move the rows.
+  auto topRowIsHighlighted = [](HWND dialog) {
+    const POINT at = FieldAt(dialog);
+    return PixelAt(dialog, at.x + 2, at.y + FieldHeight(dialog) + 3) == classic::kSelection;  // left of the text
+  };
+  POINT downArrow = {};
+  script.Then([](HWND dialog) {
+          for (int i = 0; i < 12; ++i) Add(dialog, ("Item " + std::string(1, static_cast<char>('A' + i))).c_str());
+          Send(dialog, CB_SETCURSEL, 0);
+        })
+      .ClickOn(kListId)
+      .Then([&](HWND dialog) {
+        EXPECT_TRUE(topRowIsHighlighted(dialog));
+        const POINT at = FieldAt(dialog);
+        HWND list = List(dialog);
+        // The down arrow sits at the bottom right of the open list, inside its frame.
+        int bottom = at.y + FieldHeight(dialog);
+        while (PixelAt(dialog, at.x + 10, bottom) != classic::kFace) ++bottom;
+        downArrow = {at.x + (list->rect.right - list->rect.left) - 9, bottom - 6};
+        DialogScript::ClickAt(dialog, downArrow.x, downArrow.y, 0);
+      })
+      .Then([&](HWND dialog) {
+        EXPECT_TRUE(Send(dialog, CB_GETDROPPEDSTATE)) << "the scroll bar keeps the list open";
+        EXPECT_FALSE(topRowIsHighlighted(dialog)) << "the first item scrolled out of view";
+        EXPECT_EQ(Send(dialog, CB_GETCURSEL), 0);
+      });
+  script.Run(ComboDialog(5), ComboDialogProc);
+}

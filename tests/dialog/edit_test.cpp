@@ -251,3 +251,34 @@ TEST_F(EditTest, SetSelectionAndTextFromTheProgram) {
   EXPECT_FALSE(gNotifications.empty());
   EXPECT_EQ(gNotifications.front(), EN_CHANGE);
 }
+
+TEST_F(EditTest, DraggingSelectsAndScrollsPastTheEdge) {
+  HostEvent e;
+  e.button = 1;
+  script.Type(std::string(30, 'w'))
+      .Key(dik::kHome)
+      .Then([&](HWND dialog) {
+        const POINT at = WindowOriginInTopLevel(GetDlgItem(dialog, kEditId));
+        e.type = HOST_EVENT_MOUSE_DOWN;
+        e.x = at.x + 3 + FontTextWidth("ww", 2);
+        e.y = at.y + 8;
+        DialogScript::Send(dialog, e);
+      })
+      .Then([&](HWND dialog) {
+        // Held past the field's right edge, the selection runs on as the field scrolls.
+        e.type = HOST_EVENT_MOUSE_MOVE;
+        e.x += 200;
+        DialogScript::Send(dialog, e);
+      })
+      .Then([&](HWND dialog) {
+        e.type = HOST_EVENT_MOUSE_UP;
+        DialogScript::Send(dialog, e);
+      })
+      .Then([](HWND dialog) {
+        const auto [start, end] = Selection(dialog);
+        EXPECT_EQ(start, 2u);
+        EXPECT_GT(end, 12u);
+        EXPECT_EQ(GetCapture(), nullptr);
+      });
+  Run();
+}

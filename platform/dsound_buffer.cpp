@@ -116,6 +116,7 @@ HRESULT IDirectSoundBuffer::Play(DWORD dwReserved1, DWORD dwPriority, DWORD dwFl
   if (dwReserved1 != 0 || (dwPriority != 0 && !(buffer->flags & DSBCAPS_LOCDEFER)) || (dwFlags & ~DSBPLAY_LOOPING))
     return DSERR_INVALIDPARAM;
   if (!buffer->device) return DSERR_INVALIDCALL;
+  HostAudioRequested(buffer);
   if (MixerPlay(buffer->voice, (dwFlags & DSBPLAY_LOOPING) != 0)) HostAudioStarted(buffer);
   return DS_OK;
 }

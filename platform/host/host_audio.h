@@ -30,3 +30,5 @@ void HostCloseAudio();
 void HostUpdateAudio();
 // A sound started; tag names it (the layer passes its buffer).
 void HostAudioStarted(const void* tag);
+// A sound was asked to play, whether or not it started (it may be playing already).
+void HostAudioRequested(const void* tag);

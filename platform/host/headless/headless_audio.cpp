@@ -13,6 +13,7 @@ struct Audio {
   std::vector<std::string> devices{"Headless audio"};
   HostAudioFormat next{44100, 2, 512};
   std::vector<HeadlessAudioStart> starts;
+  std::vector<HeadlessAudioStart> requests;
   bool capture = false;
   std::vector<float> captured;
 };
@@ -84,6 +85,8 @@ void HostUpdateAudio() {
 }
 
 void HostAudioStarted(const void* tag) { A().starts.push_back({tag, HostClockCount()}); }
+void HostAudioRequested(const void* tag) { A().requests.push_back({tag, HostClockCount()}); }
+const std::vector<HeadlessAudioStart>& HeadlessAudioRequests() { return A().requests; }
 
 void HeadlessSetAudioAvailable(bool available) { A().available = available; }
 void HeadlessSetAudioDevices(std::vector<std::string> names) { A().devices = std::move(names); }

@@ -82,3 +82,4 @@ void HostCloseAudio() {
 void HostUpdateAudio() {}
 
 void HostAudioStarted(const void*) {}
+void HostAudioRequested(const void*) {}

@@ -122,9 +122,12 @@ bool ReadDialogTemplate(const uint8_t* data, size_t size, DialogTemplate& out) {
   DialogTemplate t;
   WORD count = 0;
   if (!ReadHeader(in, t, count)) return false;
-  t.items.resize(count);
-  for (DialogItemTemplate& item : t.items)
+  // One control at a time: a count larger than the data holds fails at the data's end.
+  for (WORD i = 0; i < count; ++i) {
+    DialogItemTemplate item;
     if (!ReadItem(in, t.extended, item)) return false;
+    t.items.push_back(std::move(item));
+  }
   out = std::move(t);
   return true;
 }

@@ -11,9 +11,14 @@ install(TARGETS gorvix RUNTIME DESTINATION ${GORVIX_EXECDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resource/ DESTINATION ${GORVIX_DATADIR}/resource)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/gorvix.sh.in ${CMAKE_BINARY_DIR}/packaging/gorvix @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/gorvix DESTINATION ${CMAKE_INSTALL_BINDIR})
-configure_file(${CMAKE_SOURCE_DIR}/packaging/org.gorvix.Gorvix.desktop.in
-               ${CMAKE_BINARY_DIR}/packaging/org.gorvix.Gorvix.desktop @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/org.gorvix.Gorvix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry names absolute paths, so it is written for the prefix the install
+# goes to (cmake --install --prefix may choose another than the configured one).
+install(CODE "
+  set(GORVIX_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/packaging/org.gorvix.Gorvix.desktop.in\")
+  set(GORVIX_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(GORVIX_DATADIR \"${GORVIX_DATADIR}\")
+  set(GORVIX_APPLICATIONS \"${CMAKE_INSTALL_DATADIR}/applications\")")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/install_desktop_entry.cmake)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.gorvix.Gorvix.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/gorvix-128.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME org.gorvix.Gorvix.png)

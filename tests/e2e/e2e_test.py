@@ -33,7 +33,9 @@ def is_dragon_red(p):
     return r > 150 and g < 90 and b < 90
 
 
-class EndToEnd(unittest.TestCase):
+class Session(unittest.TestCase):
+    """A fresh virtual desktop and a working directory with the game's files, per test."""
+
     def setUp(self):
         self.display = Display()
         self.addCleanup(self.display.close)
@@ -41,7 +43,8 @@ class EndToEnd(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.workdir, True)
 
     def start(self, **kwargs):
-        game = Game(self.display, ARGS.binary, kwargs.pop("workdir", self.workdir), **kwargs)
+        binary = kwargs.pop("binary", ARGS.binary)
+        game = Game(self.display, binary, kwargs.pop("workdir", self.workdir), **kwargs)
         self.addCleanup(game.close)
         return game
 
@@ -86,6 +89,8 @@ class EndToEnd(unittest.TestCase):
         self.assertGreater(len(xs), 50, "no red dragon on the playfield")
         return sum(xs) / len(xs) - ox
 
+
+class EndToEnd(Session):
     def test_launcher_name_and_play(self):
         game = self.start(extra_env={"SDL_AUDIODRIVER": "dummy"})
         self.play(game, name="Ada")
@@ -166,12 +171,111 @@ class EndToEnd(unittest.TestCase):
         self.assertIn("sound device", game.errors())
 
 
+def damaged(path, how):
+    """Damages one runtime file the way a player's copy might be."""
+    if how == "missing":
+        os.remove(path)
+        return
+    data = bytearray(open(path, "rb").read())
+    if how == "empty":
+        data = bytearray()
+    elif how == "truncated":
+        data = data[:30] if path.endswith(".wav") else data[:1000]
+    elif how == "corrupted":
+        if path.endswith(".wav"):
+            data[0:4] = b"RIFX"
+        else:
+            data[18:22] = (0x7FFFFFFF).to_bytes(4, "little")  # an impossible width
+    open(path, "wb").write(bytes(data))
+
+
+class BadFiles(Session):
+    """Each runtime file missing, empty, truncated or with damaged headers: the game never
+    crashes; a bad background ends start-up with its line, a bad sound goes silent with one."""
+
+    DAMAGES = ("missing", "empty", "truncated", "corrupted")
+
+    def run_with(self, name, how):
+        workdir = game_workdir(ARGS.root)
+        self.addCleanup(shutil.rmtree, workdir, True)
+        damaged(os.path.join(workdir, "resource", name), how)
+        game = self.start(workdir=workdir)
+        dialog = self.launcher(game)
+        game.key("Return")
+        return game, dialog
+
+    def test_background(self):
+        for how in self.DAMAGES:
+            with self.subTest(how):
+                game, _ = self.run_with("background.bmp", how)
+                self.assertEqual(game.wait(), 1)
+                errors = game.errors()
+                self.assertIn("start-up failed", errors)
+                self.assertIn("resource/background.bmp", errors)
+                game.close()
+
+    def check_sound(self, name):
+        for how in self.DAMAGES:
+            with self.subTest(how):
+                game, dialog = self.run_with(name, how)
+                window = game.window("Gorvix", other_than=dialog)
+                game.focus(window)
+                game.key("F1")
+                time.sleep(0.5)
+                game.key("Escape")
+                self.assertEqual(game.wait(), 0, game.errors())
+                lines = [line for line in game.errors().splitlines() if line.startswith("gorvix:")]
+                self.assertEqual(lines, [f"gorvix: resource/{name} could not be loaded; its effect stays silent"])
+                game.close()
+
+    def test_hit_sound(self):
+        self.check_sound("hit.wav")
+
+    def test_point_sound(self):
+        self.check_sound("point.wav")
+
+    def test_missile_sound(self):
+        self.check_sound("missile.wav")
+
+
+class Installed(Session):
+    """The installed command and desktop entry find the game's data from anywhere."""
+
+    def test_installed_command_and_desktop_entry(self):
+        prefix = tempfile.mkdtemp(prefix="gorvix-prefix-")
+        self.addCleanup(shutil.rmtree, prefix, True)
+        subprocess.run(["cmake", "--install", ARGS.build_dir, "--prefix", prefix], check=True,
+                       stdout=subprocess.DEVNULL)
+        for part in ("bin/gorvix", "share/gorvix/resource/background.bmp", "share/applications/org.gorvix.Gorvix.desktop",
+                     "share/metainfo/org.gorvix.Gorvix.metainfo.xml",
+                     "share/icons/hicolor/128x128/apps/org.gorvix.Gorvix.png"):
+            self.assertTrue(os.path.exists(os.path.join(prefix, part)), part)
+        entry = dict(line.split("=", 1) for line in
+                     open(os.path.join(prefix, "share/applications/org.gorvix.Gorvix.desktop")).read().splitlines()
+                     if "=" in line)
+        self.assertEqual(entry["Exec"], os.path.join(prefix, "bin/gorvix"))
+        self.assertEqual(entry["Path"], os.path.join(prefix, "share/gorvix"))
+        elsewhere = tempfile.mkdtemp(prefix="gorvix-elsewhere-")
+        self.addCleanup(shutil.rmtree, elsewhere, True)
+        # The command as a shell finds it, and the entry's Exec line, each from a folder
+        # that holds no game data.
+        for command in (os.path.join(prefix, "bin/gorvix"), entry["Exec"]):
+            game = self.start(binary=command, workdir=elsewhere)
+            dialog = self.launcher(game)
+            game.key("Return")
+            game.focus(game.window("Gorvix", other_than=dialog))
+            game.key("Escape")
+            self.assertEqual(game.wait(), 0, game.errors())
+            game.close()
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
     parser.add_argument("--text-mask", required=True)
     parser.add_argument("--root", required=True)
+    parser.add_argument("--build-dir", required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 

@@ -3,6 +3,9 @@
 // Each run happens in a child process, since a program runs once per process.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <unistd.h>
 
 #include <cstdio>
@@ -183,6 +186,11 @@ Outcome RunProgram(const Script& script) {
       if (n <= 0) _exit(2);
       done += static_cast<size_t>(n);
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // The whole program has run and shut down: whatever it still holds must be reachable
+    // (the launcher's driver list is kept until the end by design).
+    if (__lsan_do_recoverable_leak_check() != 0) _exit(4);
+#endif
     _exit(0);
   }
   close(fds[1]);

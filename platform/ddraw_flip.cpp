@@ -11,6 +11,11 @@ namespace {
 // Even an unchanged picture is shown again this often, so a window that was resized or
 // uncovered never keeps a stale image for long.
 constexpr uint64_t kRefreshesPerSecond = 5;
+// A program whose pictures change at least this far apart (in counts per second: every
+// 5 ms) draws at its own pace, like the game's ticks; the flips within 1.5 ms of its next
+// expected picture wait less.
+constexpr uint64_t kPacedChangesPerSecond = 200;
+constexpr uint64_t kDueWindowPerSecond = 667;
 
 // The picture to show: the front buffer, or a back buffer holding a newer picture that
 // was finished before the latest flip. Flipping without drawing in between brings the
@@ -20,6 +25,24 @@ const SurfaceMemory* NewestFinished(const DirectDrawSurfaceObject& front) {
   for (const DirectDrawSurfaceObject* back : front.backBuffers)
     if (back->memory.stamp < front.flipStamp && back->memory.stamp > best->stamp) best = &back->memory;
   return best;
+}
+// Notes when the newest picture changed; tells whether the next change is due within
+// the due window of a program that changes its picture at a steady pace.
+bool NoteChange(DirectDrawObject& display, const DirectDrawSurfaceObject& front) {
+  const SurfaceMemory* newest = NewestFinished(front);
+  const uint64_t now = HostClockCount();
+  if (newest->bytes.get() != display.newestBytes || newest->stamp != display.newestStamp) {
+    display.newestBytes = newest->bytes.get();
+    display.newestStamp = newest->stamp;
+    display.changePeriod = display.lastChangeCount ? now - display.lastChangeCount : 0;
+    display.lastChangeCount = now;
+    return false;
+  }
+  const uint64_t frequency = HostClockFrequency();
+  if (display.changePeriod < frequency / kPacedChangesPerSecond) return false;
+  const uint64_t expected = display.lastChangeCount + display.changePeriod;
+  // Past twice the period the program has stopped changing its picture: no more watching.
+  return now + frequency / kDueWindowPerSecond >= expected && now < expected + display.changePeriod;
 }
 }  // namespace
 
@@ -88,7 +111,7 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
     busy = busy || back->Busy();
   }
   if (lost) {
-    if (wait) HostFlipWait(false);
+    if (wait) HostFlipWait(false, false);
     return DDERR_SURFACELOST;
   }
   if (busy) return DDERR_SURFACEBUSY;
@@ -104,7 +127,10 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
     self->backBuffers.back()->memory = std::move(previous);
   }
   self->flipStamp = NextSurfaceStamp();
-  const bool presented = self->owner->primary == self && PresentPrimary(*self->owner, false);
-  if (wait) HostFlipWait(presented);
+  DirectDrawObject& display = *self->owner;
+  // The change is noted at the flip, before presenting takes its time.
+  const bool changeDue = display.primary == self && NoteChange(display, *self);
+  const bool presented = display.primary == self && PresentPrimary(display, false);
+  if (wait) HostFlipWait(presented, changeDue);
   return DD_OK;
 }

@@ -89,6 +89,13 @@ struct DirectDrawObject : IDirectDraw7 {
   uint64_t lastPresentedPalette = 0;
   uint64_t presentSerial = 0;
   bool presentedOnce = false;
+  // When the chain's newest picture last changed, and the time between the last two
+  // changes: a program that draws at a steady pace is watched closely when its next
+  // picture is due.
+  const uint8_t* newestBytes = nullptr;
+  uint64_t newestStamp = 0;
+  uint64_t lastChangeCount = 0;
+  uint64_t changePeriod = 0;
 
   // Whether the program may use its surfaces again: in exclusive mode, only while its
   // window has the focus and is not minimised.

@@ -59,12 +59,16 @@ int FontTextWidth(const char* text, int length, FontFace face) {
   return width;
 }
 
-bool FontGlyphPixel(unsigned char c, FontFace face, int x, int y) {
+uint32_t FontGlyphRow(unsigned char c, FontFace face, int y) {
   const int row = y - kFontGlyphTop;
-  if (row < 0 || row >= kFontGlyphRows || x < 0 || x >= FontCharWidth(c, face)) return false;
-  const unsigned bits = GlyphOf(c).rows[row];
-  if (face == FontFace::Bold) return ((bits | (bits << 1)) >> x) & 1;
-  return (bits >> x) & 1;
+  if (row < 0 || row >= kFontGlyphRows) return 0;
+  const uint32_t bits = GlyphOf(c).rows[row];
+  return face == FontFace::Bold ? bits | (bits << 1) : bits;
+}
+
+bool FontGlyphPixel(unsigned char c, FontFace face, int x, int y) {
+  if (x < 0 || x >= FontCharWidth(c, face)) return false;
+  return (FontGlyphRow(c, face, y) >> x) & 1;
 }
 
 int FontDrawText(uint32_t* pixels, int width, int height, int pitch, int x, int y, const char* text, int length,
@@ -72,17 +76,15 @@ int FontDrawText(uint32_t* pixels, int width, int height, int pitch, int x, int 
   const int count = LengthOf(text, length);
   for (int i = 0; i < count; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    const int advance = FontCharWidth(c, face);
     for (int gy = 0; gy < kFontLineHeight; ++gy) {
       const int py = y + gy;
       if (!pixels || py < 0 || py >= height) continue;
-      for (int gx = 0; gx < advance; ++gx) {
-        const int px = x + gx;
-        if (px >= 0 && px < width && FontGlyphPixel(c, face, gx, gy))
-          pixels[static_cast<size_t>(py) * pitch + px] = argb;
+      for (uint32_t bits = FontGlyphRow(c, face, gy); bits; bits &= bits - 1) {
+        const int px = x + __builtin_ctz(bits);
+        if (px >= 0 && px < width) pixels[static_cast<size_t>(py) * pitch + px] = argb;
       }
     }
-    x += advance;
+    x += FontCharWidth(c, face);
   }
   return x;
 }

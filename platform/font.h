@@ -16,6 +16,8 @@ int FontTextWidth(const char* text, int length, FontFace face = FontFace::Regula
 // Whether the character's glyph covers the pixel (x, y) of its cell, which is
 // FontCharWidth wide and kFontLineHeight high; false outside the cell.
 bool FontGlyphPixel(unsigned char c, FontFace face, int x, int y);
+// Row y of the character's cell as bits: bit x set where the glyph covers column x.
+uint32_t FontGlyphRow(unsigned char c, FontFace face, int y);
 
 // Draws text with the top-left corner of its line at (x, y) into a buffer of
 // 0xAARRGGBB pixels (pitch in pixels), in one colour, with no background; whatever

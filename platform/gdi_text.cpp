@@ -47,13 +47,12 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect,
   int pen = x;
   for (int i = 0; i < count; ++i) {
     const unsigned char ch = static_cast<unsigned char>(lpString[i]);
-    const int glyphWidth = FontCharWidth(ch, face);
     for (int gy = 0; gy < kFontLineHeight; ++gy) {
       const int py = y + gy;
       if (py < clip.top || py >= clip.bottom) continue;
-      for (int gx = 0; gx < glyphWidth; ++gx) {
-        const int px = pen + gx;
-        if (px >= clip.left && px < clip.right && FontGlyphPixel(ch, face, gx, gy)) canvas.SetRaw(px, py, ink);
+      for (uint32_t bits = FontGlyphRow(ch, face, gy); bits; bits &= bits - 1) {
+        const int px = pen + __builtin_ctz(bits);
+        if (px >= clip.left && px < clip.right) canvas.SetRaw(px, py, ink);
       }
     }
     pen += advanceOf(i);

@@ -22,5 +22,6 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture);
 uint64_t HostPresentInterval(HostWindow window);
 // The wait of a flip: well under a millisecond, so a loop that flips without pause
 // leaves the processor mostly idle; presented tells that the flip just presented a
-// picture, which took its own time.
-void HostFlipWait(bool presented);
+// picture, which took its own time, and changeDue that the program's next picture is
+// expected within about a millisecond, so the wait should be shorter still.
+void HostFlipWait(bool presented, bool changeDue);

@@ -85,7 +85,7 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
 
 uint64_t HostPresentInterval(HostWindow) { return 0; }
 
-void HostFlipWait(bool) { HeadlessAdvanceMicroseconds(kHeadlessFlipMicroseconds); }
+void HostFlipWait(bool, bool) { HeadlessAdvanceMicroseconds(kHeadlessFlipMicroseconds); }
 
 uint64_t HeadlessFlipCount() { return R().flips; }
 const std::deque<HeadlessFrame>& HeadlessFrames() { return R().frames; }

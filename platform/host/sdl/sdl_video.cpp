@@ -18,8 +18,10 @@
 
 namespace {
 // A flip that presented nothing sleeps this long: short against a 20 ms game tick, long
-// enough that a loop of flips keeps the processor mostly idle.
+// enough that a loop of flips keeps the processor mostly idle; and much shorter when
+// the program's next picture is due, so a tick is not started late.
 constexpr long kFlipWaitNanoseconds = 250'000;
+constexpr long kDueFlipWaitNanoseconds = 20'000;
 // Re-reading the display's refresh rate once a second follows a window moved to another screen.
 constexpr uint64_t kRefreshRechecksPerSecond = 1;
 constexpr int kFallbackRefreshRate = 60;
@@ -159,7 +161,7 @@ uint64_t HostPresentInterval(HostWindow window) {
   return cache.interval;
 }
 
-void HostFlipWait(bool presented) {
+void HostFlipWait(bool presented, bool changeDue) {
   if (presented) return;
   static bool slackSet = false;
   if (!slackSet) {
@@ -167,7 +169,7 @@ void HostFlipWait(bool presented) {
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     slackSet = true;
   }
-  timespec wait = {0, kFlipWaitNanoseconds};
+  timespec wait = {0, changeDue ? kDueFlipWaitNanoseconds : kFlipWaitNanoseconds};
   while (nanosleep(&wait, &wait) == -1 && errno == EINTR) {
   }
 }

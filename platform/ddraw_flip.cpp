@@ -111,7 +111,16 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
     busy = busy || back->Busy();
   }
   if (lost) {
-    if (wait) HostFlipWait(false, false);
+    // With the window away there is no refresh to wait for; waiting as long as one keeps
+    // a program that restores its surfaces on every lost flip from doing so thousands
+    // of times a second.
+    if (wait) {
+      const uint64_t interval = self->owner->host ? HostPresentInterval(self->owner->host) : 0;
+      if (interval && !self->owner->Active())
+        HostSleepMicroseconds(interval * 1'000'000 / HostClockFrequency());
+      else
+        HostFlipWait(false, false);
+    }
     return DDERR_SURFACELOST;
   }
   if (busy) return DDERR_SURFACEBUSY;

@@ -86,7 +86,7 @@ struct Reader {
   template <typename T>
   void Vector(std::vector<T>& values) {
     values.resize(Count(sizeof(T)));
-    if (!ok) return;
+    if (!ok || values.empty()) return;  // an empty vector's data may be null
     std::memcpy(values.data(), bytes.data() + at, values.size() * sizeof(T));
     at += values.size() * sizeof(T);
   }

@@ -263,12 +263,9 @@ TEST(Program, AMissingBackgroundEndsStartUpWithOneAndSaysWhere) {
 TEST(Program, AFirstDriverWithoutTheModeShowsItsBoxAndEndsWithOne) {
   Script script;
   script.launcher = [](HWND dialog, uint64_t now) {
-    // The dialog has listed the drivers: the first one loses 800 x 600 x 8.
-    DisplayMode** link = &gDisplayDrivers->modes;
-    while (*link) {
-      if ((*link)->width == 800 && (*link)->height == 600 && (*link)->bitsPerPixel == 8) *link = (*link)->next;
-      else link = &(*link)->next;
-    }
+    // The dialog has listed the drivers: the first one's 800 x 600 x 8 becomes 16 bits.
+    for (DisplayMode* mode = gDisplayDrivers->modes; mode; mode = mode->next)
+      if (mode->width == 800 && mode->height == 600 && mode->bitsPerPixel == 8) mode->bitsPerPixel = 16;
     PressEnter(dialog, now);
   };
   const Outcome o = RunProgram(script);

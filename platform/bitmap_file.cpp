@@ -55,21 +55,6 @@ bool ReadPixels(const uint8_t* pixels, size_t available, DibImage& image) {
 }
 }  // namespace
 
-COLORREF DibImage::ColorAt(int x, int y) const {
-  const uint8_t* row = Row(y);
-  if (bitCount == 24) return RGB(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-  unsigned index = 0;
-  switch (bitCount) {
-    case 8: index = row[x]; break;
-    case 4: index = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F; break;
-    case 1: index = (row[x >> 3] >> (7 - (x & 7))) & 1; break;
-    default: return 0;
-  }
-  if (colors.empty()) return 0;
-  const RGBQUAD& c = colors[index < colors.size() ? index : colors.size() - 1];
-  return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
-}
-
 bool ReadBitmapFile(const uint8_t* data, size_t size, DibImage& image) {
   if (!data || size < kFileHeaderSize + 40 || data[0] != 'B' || data[1] != 'M') return false;
   const uint32_t pixelOffset = Dword(data + 10);

@@ -23,8 +23,6 @@ struct DibImage {
   const uint8_t* Row(int y) const {
     return bits.data() + static_cast<size_t>(topDown ? y : height - 1 - y) * stride;
   }
-  // The colour of pixel (x, y) as 0x00BBGGRR (a COLORREF).
-  COLORREF ColorAt(int x, int y) const;
 };
 
 // The largest picture accepted: in either direction, and in bytes of pixels.

@@ -205,26 +205,6 @@ HRESULT IDirectDraw7::SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBPP,
   return DD_OK;
 }
 
-HRESULT IDirectDraw7::RestoreDisplayMode() {
-  DirectDrawObject* self = static_cast<DirectDrawObject*>(this);
-  if (gExclusiveOwner && gExclusiveOwner != self) return DDERR_NOEXCLUSIVEMODE;
-  return DD_OK;
-}
-
-HRESULT IDirectDraw7::GetDisplayMode(LPDDSURFACEDESC2 lpDDSurfaceDesc2) {
-  DirectDrawObject* self = static_cast<DirectDrawObject*>(this);
-  if (!lpDDSurfaceDesc2 || lpDDSurfaceDesc2->dwSize != sizeof(DDSURFACEDESC2)) return DDERR_INVALIDPARAMS;
-  std::memset(lpDDSurfaceDesc2, 0, sizeof *lpDDSurfaceDesc2);
-  lpDDSurfaceDesc2->dwSize = sizeof(DDSURFACEDESC2);
-  lpDDSurfaceDesc2->dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT | DDSD_REFRESHRATE;
-  lpDDSurfaceDesc2->dwWidth = static_cast<DWORD>(self->modeWidth);
-  lpDDSurfaceDesc2->dwHeight = static_cast<DWORD>(self->modeHeight);
-  lpDDSurfaceDesc2->lPitch = self->modeWidth;
-  lpDDSurfaceDesc2->dwRefreshRate = 60;
-  DescribePixelFormat(lpDDSurfaceDesc2->ddpfPixelFormat);
-  return DD_OK;
-}
-
 HRESULT IDirectDraw7::EnumDisplayModes(DWORD dwFlags, LPDDSURFACEDESC2 lpDDSurfaceDesc2, LPVOID lpContext,
                                        LPDDENUMMODESCALLBACK2 lpEnumModesCallback) {
   if (!lpEnumModesCallback || (dwFlags & ~static_cast<DWORD>(DDEDM_REFRESHRATES | DDEDM_STANDARDVGAMODES)))

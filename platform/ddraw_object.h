@@ -62,7 +62,6 @@ struct DirectDrawSurfaceObject : IDirectDrawSurface7 {
 struct DirectDrawPaletteObject : IDirectDrawPalette {
   ULONG refs = 1;
   DirectDrawObject* owner = nullptr;
-  DWORD caps = 0;
   int count = 256;
   std::array<PALETTEENTRY, 256> entries = {};
   uint64_t version = 0;  // changes with every change of its entries

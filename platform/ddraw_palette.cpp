@@ -36,7 +36,6 @@ HRESULT IDirectDraw7::CreatePalette(DWORD dwFlags, LPPALETTEENTRY lpDDColorArray
   auto* palette = new (std::nothrow) DirectDrawPaletteObject;
   if (!palette) return DDERR_OUTOFMEMORY;
   palette->owner = self;
-  palette->caps = dwFlags;
   palette->count = count;
   std::memcpy(palette->entries.data(), lpDDColorArray, sizeof(PALETTEENTRY) * count);
   palette->version = NextPaletteVersion();
@@ -54,12 +53,6 @@ ULONG IDirectDrawPalette::Release() {
   delete self;
   owner->Release();
   return 0;
-}
-
-HRESULT IDirectDrawPalette::GetCaps(LPDWORD lpdwCaps) {
-  if (!lpdwCaps) return DDERR_INVALIDPARAMS;
-  *lpdwCaps = PaletteObject(this)->caps;
-  return DD_OK;
 }
 
 HRESULT IDirectDrawPalette::GetEntries(DWORD dwFlags, DWORD dwBase, DWORD dwNumEntries, LPPALETTEENTRY lpEntries) {

@@ -227,12 +227,6 @@ HRESULT IDirectDrawSurface7::GetSurfaceDesc(LPDDSURFACEDESC2 lpDDSurfaceDesc) {
   return DD_OK;
 }
 
-HRESULT IDirectDrawSurface7::GetPixelFormat(LPDDPIXELFORMAT lpDDPixelFormat) {
-  if (!lpDDPixelFormat || lpDDPixelFormat->dwSize != sizeof(DDPIXELFORMAT)) return DDERR_INVALIDPARAMS;
-  DescribePixelFormat(*lpDDPixelFormat);
-  return DD_OK;
-}
-
 HRESULT IDirectDrawSurface7::SetColorKey(DWORD dwFlags, LPDDCOLORKEY lpDDColorKey) {
   DirectDrawSurfaceObject* self = SurfaceObject(this);
   DWORD which = 0;

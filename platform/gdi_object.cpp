@@ -101,13 +101,6 @@ HBITMAP GdiCreateBitmap(DibImage&& image) {
   return bitmap;
 }
 
-bool GdiBrushColor(HBRUSH brush, COLORREF* color) {
-  GdiObject* object = GdiLookup(brush);
-  if (!object || object->kind != GdiKind::Brush || static_cast<GdiBrush*>(object)->hollow) return false;
-  if (color) *color = static_cast<GdiBrush*>(object)->color;
-  return true;
-}
-
 HDC GdiCreateSurfaceDC(DirectDrawSurfaceObject* surface) { return surface ? NewContext(surface) : nullptr; }
 
 void GdiDestroySurfaceDC(HDC hdc) {

@@ -55,9 +55,6 @@ HDC__* GdiLookupDC(HDC hdc);
 
 // A new bitmap object holding the image; null when memory runs out.
 HBITMAP GdiCreateBitmap(DibImage&& image);
-// The colour of a brush (false for none or a hollow brush): what a window's class
-// brush paints.
-bool GdiBrushColor(HBRUSH brush, COLORREF* color);
 
 // The context of a surface for GetDC, and its end at ReleaseDC.
 HDC GdiCreateSurfaceDC(DirectDrawSurfaceObject* surface);

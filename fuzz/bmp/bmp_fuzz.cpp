@@ -12,6 +12,7 @@
 
 #include "display/bitmap_loader.h"
 #include "platform/bitmap_file.h"
+#include "platform/gdi_object.h"
 
 namespace {
 IDirectDraw7* Display() {
@@ -24,13 +25,20 @@ IDirectDraw7* Display() {
   return display;
 }
 
-// Every pixel's colour, so a read past the pixels would show.
-void Sample(const DibImage& image) {
-  volatile COLORREF sink = 0;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) sink = sink + image.ColorAt(x, y);
+// Every pixel's colour through GDI, so a read past the pixels would show; and a
+// smaller copy of the picture.
+void Sample(DibImage& image) {
   const DibImage smaller = ScaleDib(image, 1 + image.width / 3, 1 + image.height / 2);
-  if (!smaller.bits.empty()) sink = sink + smaller.ColorAt(smaller.width - 1, smaller.height - 1);
+  volatile COLORREF sink = smaller.bits.empty() ? 0 : smaller.bits.back();
+  HBITMAP bitmap = GdiCreateBitmap(std::move(image));
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, bitmap);
+  BITMAP info = {};
+  GetObjectA(bitmap, sizeof info, &info);
+  for (int y = 0; y < info.bmHeight; ++y)
+    for (int x = 0; x < info.bmWidth; ++x) sink = sink + GetPixel(dc, x, y);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
 }
 }  // namespace
 

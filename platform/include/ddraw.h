@@ -196,8 +196,6 @@ struct IDirectDraw7 {
                                           IUnknown FAR* pUnkOuter);
   HRESULT STDMETHODCALLTYPE EnumDisplayModes(DWORD dwFlags, LPDDSURFACEDESC2 lpDDSurfaceDesc2, LPVOID lpContext,
                                              LPDDENUMMODESCALLBACK2 lpEnumModesCallback);
-  HRESULT STDMETHODCALLTYPE GetDisplayMode(LPDDSURFACEDESC2 lpDDSurfaceDesc2);
-  HRESULT STDMETHODCALLTYPE RestoreDisplayMode();
   HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hWnd, DWORD dwFlags);
   HRESULT STDMETHODCALLTYPE SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBPP, DWORD dwRefreshRate,
                                            DWORD dwFlags);
@@ -221,7 +219,6 @@ struct IDirectDrawSurface7 {
   HRESULT STDMETHODCALLTYPE GetColorKey(DWORD dwFlags, LPDDCOLORKEY lpDDColorKey);
   HRESULT STDMETHODCALLTYPE GetDC(HDC FAR* lphDC);
   HRESULT STDMETHODCALLTYPE GetPalette(LPDIRECTDRAWPALETTE FAR* lplpDDPalette);
-  HRESULT STDMETHODCALLTYPE GetPixelFormat(LPDDPIXELFORMAT lpDDPixelFormat);
   HRESULT STDMETHODCALLTYPE GetSurfaceDesc(LPDDSURFACEDESC2 lpDDSurfaceDesc);
   HRESULT STDMETHODCALLTYPE IsLost();
   HRESULT STDMETHODCALLTYPE Lock(LPRECT lpDestRect, LPDDSURFACEDESC2 lpDDSurfaceDesc, DWORD dwFlags, HANDLE hEvent);
@@ -241,7 +238,6 @@ struct IDirectDrawSurface7 {
 struct IDirectDrawPalette {
   ULONG STDMETHODCALLTYPE AddRef();
   ULONG STDMETHODCALLTYPE Release();
-  HRESULT STDMETHODCALLTYPE GetCaps(LPDWORD lpdwCaps);
   HRESULT STDMETHODCALLTYPE GetEntries(DWORD dwFlags, DWORD dwBase, DWORD dwNumEntries, LPPALETTEENTRY lpEntries);
   HRESULT STDMETHODCALLTYPE SetEntries(DWORD dwFlags, DWORD dwStartingEntry, DWORD dwCount, LPPALETTEENTRY lpEntries);
 

@@ -68,8 +68,7 @@ TEST_F(FrameRecordTest, EveryFlipIsRecordedWithItsPaletteAndMovesTheClockHalfAMi
   EXPECT_EQ(frame.width, 800);
   EXPECT_EQ(frame.IndexAt(799, 599), 10);
   EXPECT_EQ(frame.ColorAt(0, 0), 0x0AF507u);
-  // The window shows the same picture.
-  EXPECT_EQ(HeadlessWindow(WindowHost(window))->picture[0], 0xFF0AF507u);
+  EXPECT_EQ(frame.ToArgb()[0], 0xFF0AF507u);
   // A palette change makes a new frame of the same pixels.
   PALETTEENTRY blue = {0, 0, 255, 0};
   ASSERT_EQ(palette->SetEntries(0, 10, 1, &blue), DD_OK);

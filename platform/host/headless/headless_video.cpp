@@ -72,12 +72,6 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
                 picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch, static_cast<size_t>(picture.width));
   r.lastSerial = picture.serial;
   r.lastWindow = window;
-  // The window shows it too, for tests that look at what a window holds.
-  const HeadlessWindowState* state = HeadlessWindow(window);
-  if (state && state->desc.width == picture.width && state->desc.height == picture.height) {
-    const std::vector<uint32_t> argb = frame.ToArgb();
-    HostPresentRGB(window, argb.data(), picture.width);
-  }
   r.frames.push_back(std::move(frame));
   if (r.hook) r.hook(r.frames.back());
   while (r.frames.size() > r.keep) r.frames.pop_front();

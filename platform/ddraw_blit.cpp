@@ -29,9 +29,6 @@ KeyRange RangeOf(const DDCOLORKEY& key) {
   return range;
 }
 
-bool RectInside(const RECT& r, int width, int height) {
-  return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= width && r.bottom <= height;
-}
 
 bool Overlap(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;

@@ -123,6 +123,12 @@ inline DirectDrawPaletteObject* PaletteObject(IDirectDrawPalette* palette) {
   return static_cast<DirectDrawPaletteObject*>(palette);
 }
 
+// Whether a rectangle is non-empty and lies wholly inside a surface of that size; there
+// is no clipper, so one that does not fit is refused.
+inline bool RectInside(const RECT& r, int width, int height) {
+  return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= width && r.bottom <= height;
+}
+
 // Fills a surface description of the surface as it is now (lpSurface null).
 void DescribeSurface(const DirectDrawSurfaceObject& surface, DDSURFACEDESC2& desc);
 void DescribePixelFormat(DDPIXELFORMAT& format);

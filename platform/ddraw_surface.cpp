@@ -72,9 +72,6 @@ void StoreKey(DirectDrawSurfaceObject& surface, DWORD which, bool colorSpace, co
   }
 }
 
-bool RectInside(const RECT& r, int width, int height) {
-  return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= width && r.bottom <= height;
-}
 }  // namespace
 
 uint64_t NextSurfaceStamp() {

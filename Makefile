@@ -20,9 +20,13 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# Builds and runs every benchmark (the programs named *_bench under build/bench).
+# Builds and runs every benchmark (the programs named *_bench and bench_* under
+# build/bench; sound goes to SDL's disk output), then plays the real program on a
+# virtual desktop for its tick rates, CPU share, start-up times and memory.
 bench: build
-	@for b in $$(find $(BUILD)/bench -type f -name '*_bench' -perm -u+x | sort); do echo "== $$b"; "$$b" || exit 1; done
+	@for b in $$(find $(BUILD)/bench -type f \( -name '*_bench' -o -name 'bench_*' \) -perm -u+x | sort); do \
+	  echo "== $$b"; SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=/dev/null "$$b" || exit 1; done
+	@echo "== bench/program/measure_play.py"; python3 bench/program/measure_play.py --binary $(BUILD)/gorvix
 
 # The whole suite built with the address and undefined-behaviour sanitizers.
 SANITIZE_BUILD ?= build-sanitize

@@ -1,6 +1,7 @@
 """Plays the real build/gorvix on a virtual desktop and measures what a player gets:
-ticks per second at each level against its limit, and the share of one core the
-process uses while a level is played.
+ticks per second at each level against its limit, the share of one core the process
+uses while a level is played, the start-up times (launch to the launcher's first
+picture, PLAY to the intro screen) and the peak memory.
 
     python3 bench/program/measure_play.py --binary build/gorvix [--seconds 3]
 
@@ -26,6 +27,32 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def wait_for_trace(trace, what, after=0.0, timeout=20.0):
+    """Waits until the trace holds a line of that kind; the wall clock when it appeared."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if os.path.exists(trace):
+            with open(trace) as f:
+                if any(line.startswith(what) and float(line.split()[1]) >= after for line in f):
+                    return time.monotonic()
+        time.sleep(0.002)
+    raise RuntimeError(f"no {what} in the trace")
+
+
+def last_read(trace):
+    with open(trace) as f:
+        reads = [float(line.split()[1]) for line in f if line.startswith("keyboard-read")]
+    return reads[-1] if reads else 0.0
+
+
+def peak_memory_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
@@ -36,25 +63,25 @@ def main():
     display = Display()
     workdir = game_workdir(args.root)
     trace = os.path.join(workdir, "trace.txt")
+    launched = time.monotonic()
     game = Game(display, os.path.realpath(args.binary), workdir, extra_env={"GORVIX_TRACE": trace})
     windows = []
     try:
+        launcher_shown = wait_for_trace(trace, "window-present") - launched
         dialog = game.window("Gorvix")
         game.focus(dialog)
         game.key("Return")
+        pressed = time.monotonic()
+        intro_shown = wait_for_trace(trace, "frame-present") - pressed
         window = game.window("Gorvix", other_than=dialog)
         game.focus(window)
         time.sleep(1.0)
         game.key("F1")
         for level in (1, 2, 3):
             if level > 1:
-                game.key("F7")  # the time bonus is counted, then the next level starts
-                time.sleep(0.5)
-                while True:  # wait until the ticks run again
-                    before = os.path.getsize(trace)
-                    time.sleep(0.3)
-                    if os.path.getsize(trace) > before:
-                        break
+                # The time bonus is counted, then the next level's ticks start.
+                game.key("F7")
+                wait_for_trace(trace, "keyboard-read", after=last_read(trace) + 0.001, timeout=30)
             # Far left, facing left, breathing fire: the walkers from the left burn as
             # they come, and those from the right take seconds to arrive.
             game.key_down("Left")
@@ -64,6 +91,7 @@ def main():
             windows.append((level, time.monotonic() - start_wall, cpu_seconds(game.process.pid) - start_cpu))
             game.key_up("Down")
             game.key_up("Left")
+        peak = peak_memory_kib(game.process.pid)
         game.key("Escape")
         exit_code = game.wait()
     finally:
@@ -89,6 +117,10 @@ def main():
         print(f"| {level} | {LIMITS[level]:.1f} | {rate:.2f} | {100 * share:.1f} % | {len(run)} | "
               f"{100 * cpu / wall:.1f} % |")
     shutil.rmtree(workdir, ignore_errors=True)
+    print()
+    print(f"launch to the launcher's first picture: {1000 * launcher_shown:.0f} ms")
+    print(f"PLAY (Enter) to the intro screen: {1000 * intro_shown:.0f} ms")
+    print(f"peak memory (VmHWM): {peak / 1024:.1f} MiB")
     print(f"exit code {exit_code}")
     return 0 if ok else 1
 

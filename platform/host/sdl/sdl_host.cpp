@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/host/sdl/sdl_window.h"
+#include "platform/trace.h"
 
 namespace {
 std::map<HostWindow, std::unique_ptr<SdlWindowRecord>>& Windows() {
@@ -153,6 +154,7 @@ void SdlPresentTexture(SdlWindowRecord& record) {
 }
 
 void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch) {
+  TraceCall("window-present");
   SdlWindowRecord* record = SdlFindWindow(window);
   if (!record || !record->texture || !argb) return;
   SDL_UpdateTexture(record->texture, nullptr, argb, pitch * 4);

@@ -15,6 +15,7 @@
 
 #include "platform/host/host_video.h"
 #include "platform/host/sdl/sdl_window.h"
+#include "platform/trace.h"
 
 namespace {
 // A flip that presented nothing sleeps this long: short against a 20 ms game tick, long
@@ -104,6 +105,7 @@ void Draw(SDL_Surface* surface, const SDL_Rect& place, const HostIndexedPicture&
 }  // namespace
 
 void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
+  TraceCall("frame-present");
   static Framing framing;
   SdlWindowRecord* record = SdlFindWindow(window);
   if (!record || !picture.pixels || !picture.palette || picture.width <= 0 || picture.height <= 0) return;

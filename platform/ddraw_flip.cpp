@@ -12,10 +12,11 @@ namespace {
 // uncovered never keeps a stale image for long.
 constexpr uint64_t kRefreshesPerSecond = 5;
 // A program whose pictures change at least this far apart (in counts per second: every
-// 5 ms) draws at its own pace, like the game's ticks; the flips within 1.5 ms of its next
-// expected picture wait less.
+// 5 ms) draws at its own pace, like the game's ticks; the flips from 1.5 ms before its
+// next expected picture to 5 ms after it do not wait.
 constexpr uint64_t kPacedChangesPerSecond = 200;
-constexpr uint64_t kDueWindowPerSecond = 667;
+constexpr uint64_t kDueBeforePerSecond = 667;
+constexpr uint64_t kDueAfterPerSecond = 200;
 
 // The picture to show: the front buffer, or a back buffer holding a newer picture that
 // was finished before the latest flip. Flipping without drawing in between brings the
@@ -41,8 +42,8 @@ bool NoteChange(DirectDrawObject& display, const DirectDrawSurfaceObject& front)
   const uint64_t frequency = HostClockFrequency();
   if (display.changePeriod < frequency / kPacedChangesPerSecond) return false;
   const uint64_t expected = display.lastChangeCount + display.changePeriod;
-  // Past twice the period the program has stopped changing its picture: no more watching.
-  return now + frequency / kDueWindowPerSecond >= expected && now < expected + display.changePeriod;
+  // Well past the expected time the program has stopped changing its picture: no more watching.
+  return now + frequency / kDueBeforePerSecond >= expected && now < expected + frequency / kDueAfterPerSecond;
 }
 }  // namespace
 

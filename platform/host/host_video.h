@@ -23,5 +23,5 @@ uint64_t HostPresentInterval(HostWindow window);
 // The wait of a flip: well under a millisecond, so a loop that flips without pause
 // leaves the processor mostly idle; presented tells that the flip just presented a
 // picture, which took its own time, and changeDue that the program's next picture is
-// expected within about a millisecond, so the wait should be shorter still.
+// expected within about a millisecond, so the flip should not wait at all.
 void HostFlipWait(bool presented, bool changeDue);

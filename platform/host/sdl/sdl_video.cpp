@@ -19,10 +19,8 @@
 
 namespace {
 // A flip that presented nothing sleeps this long: short against a 20 ms game tick, long
-// enough that a loop of flips keeps the processor mostly idle; and much shorter when
-// the program's next picture is due, so a tick is not started late.
+// enough that a loop of flips keeps the processor mostly idle.
 constexpr long kFlipWaitNanoseconds = 250'000;
-constexpr long kDueFlipWaitNanoseconds = 20'000;
 // Re-reading the display's refresh rate once a second follows a window moved to another screen.
 constexpr uint64_t kRefreshRechecksPerSecond = 1;
 constexpr int kFallbackRefreshRate = 60;
@@ -164,14 +162,16 @@ uint64_t HostPresentInterval(HostWindow window) {
 }
 
 void HostFlipWait(bool presented, bool changeDue) {
-  if (presented) return;
+  // When the program's next picture is due the loop runs on without sleeping: waking
+  // an idle processor can take longer than the wait itself and would start the tick late.
+  if (presented || changeDue) return;
   static bool slackSet = false;
   if (!slackSet) {
     // The default 50 microseconds of timer slack would stretch every short wait.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     slackSet = true;
   }
-  timespec wait = {0, changeDue ? kDueFlipWaitNanoseconds : kFlipWaitNanoseconds};
+  timespec wait = {0, kFlipWaitNanoseconds};
   while (nanosleep(&wait, &wait) == -1 && errno == EINTR) {
   }
 }

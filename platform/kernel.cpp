@@ -42,7 +42,19 @@ void WINAPI Sleep(DWORD dwMilliseconds) {
 }
 
 void WINAPI OutputDebugStringA(LPCSTR lpOutputString) {
-  if (lpOutputString) std::fputs(lpOutputString, stderr);
+  // A text sent again and again (a restore retried on every frame while the game is
+  // minimised) is written once, then counted until another text comes.
+  static std::string last;
+  static unsigned long repeats = 0;
+  if (!lpOutputString) return;
+  if (last == lpOutputString) {
+    ++repeats;
+    return;
+  }
+  if (repeats) std::fprintf(stderr, "(the line before repeated %lu more times)\n", repeats);
+  repeats = 0;
+  last = lpOutputString;
+  std::fputs(lpOutputString, stderr);
 }
 
 int WINAPI lstrlenA(LPCSTR lpString) { return lpString ? static_cast<int>(std::strlen(lpString)) : 0; }

@@ -51,6 +51,15 @@ TEST(Kernel, DebugOutputGoesToStandardError) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "handle is null\n");
 }
 
+TEST(Kernel, RepeatedDebugOutputIsWrittenOnceThenCounted) {
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 4; ++i) OutputDebugStringA("ddcopybitmap failed\n");
+  OutputDebugStringA("handle is null\n");
+  OutputDebugStringA("ddcopybitmap failed\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ddcopybitmap failed\n(the line before repeated 3 more times)\nhandle is null\nddcopybitmap failed\n");
+}
+
 TEST(Kernel, ModuleHandleIsTheExecutableOnly) {
   EXPECT_NE(GetModuleHandleA(nullptr), nullptr);
   EXPECT_EQ(GetModuleHandleA("other.dll"), nullptr);

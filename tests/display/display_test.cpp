@@ -158,17 +158,17 @@ TEST_F(DisplayTest, ALostFlipRestoresEveryScreenExactlyOnce) {
   EXPECT_EQ(ReadPixels(gIntroScreen), intro);
 
   // Count the runs by what they say: with no bitmap anywhere each of the five reloads
-  // reports a missing handle, so one run says it five times.
+  // reports a missing handle, so one run says it five times (written once, then counted
+  // when the next line comes).
   std::filesystem::remove(kBackgroundFile);
   const std::vector<uint8_t> empty = BuildResourceFile({});
   ASSERT_TRUE(SetExecutableResources(empty.data(), empty.size()));
   DirectDrawLoseAllSurfaces();
   testing::internal::CaptureStderr();
   PresentFrame();
+  OutputDebugStringA("done\n");
   const std::string said = testing::internal::GetCapturedStderr();
-  std::string fiveTimes;
-  for (int i = 0; i < 5; ++i) fiveTimes += "handle is null\n";
-  EXPECT_EQ(said, fiveTimes);
+  EXPECT_EQ(said, "handle is null\n(the line before repeated 4 more times)\ndone\n");
 }
 
 TEST_F(DisplayTest, AFlipFailingOtherwiseRestoresNothing) {

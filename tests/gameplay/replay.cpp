@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include "platform/window_object.h"
 #include "sound/sound_effect.h"
 #include "tests/gameplay/program.h"
+#include "tests/support/child_process.h"
 
 #ifndef GORVIX_REPLAY_SCRIPTS
 #error "the build names the folder of the replay scripts"
@@ -376,33 +376,13 @@ ReplayScript LoadReplayScript(const std::string& name) {
 
 ReplayRecord RunReplay(const ReplayScript& script) {
   ReplayRecord record;
-  int fds[2];
-  if (pipe(fds) != 0) {
-    record.error = "no pipe";
-    return record;
-  }
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    const std::string bytes = Serialise(Play(script));
-    for (size_t done = 0; done < bytes.size();) {
-      const ssize_t n = write(fds[1], bytes.data() + done, bytes.size() - done);
-      if (n <= 0) _exit(2);
-      done += static_cast<size_t>(n);
-    }
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string bytes;
-  char chunk[65536];
-  for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !Deserialise(bytes, record)) {
+  const ChildRun run = RunInChild([&] { return Serialise(Play(script)); });
+  if (!run.started) {
+    record.error = "no child process";
+  } else if (!run.EndedNormally() || !Deserialise(run.bytes, record)) {
     record = ReplayRecord{};
-    record.error = WIFSIGNALED(status) ? "the replay died of signal " + std::to_string(WTERMSIG(status))
-                                       : "the replay broke off";
+    record.error = WIFSIGNALED(run.status) ? "the replay died of signal " + std::to_string(WTERMSIG(run.status))
+                                           : "the replay broke off";
   }
   return record;
 }

@@ -2,7 +2,6 @@
 // and clicks, start-up, a scripted game and the quit, and the ways start-up can fail.
 // Each run happens in a child process, since a program runs once per process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -26,6 +25,7 @@
 #include "platform/window_system.h"
 #include "resources/resource.h"
 #include "sound/sound_effect.h"
+#include "tests/support/child_process.h"
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 
@@ -133,11 +133,7 @@ Outcome Deserialise(const std::string& text) {
 
 // Runs WinMain in a child process under the script.
 Outcome RunProgram(const Script& script) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
+  const ChildRun run = RunInChild([&] {
     // Standard error goes to a file the outcome carries back.
     FILE* errors = std::tmpfile();
     dup2(fileno(errors), STDERR_FILENO);
@@ -181,27 +177,15 @@ Outcome RunProgram(const Script& script) {
     char chunk[4096];
     for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, errors)) > 0;) o.errors.append(chunk, n);
     const std::string bytes = Serialise(o);
-    for (size_t done = 0; done < bytes.size();) {
-      const ssize_t n = write(fds[1], bytes.data() + done, bytes.size() - done);
-      if (n <= 0) _exit(2);
-      done += static_cast<size_t>(n);
-    }
 #if defined(__SANITIZE_ADDRESS__)
     // The whole program has run and shut down: whatever it still holds must be reachable
     // (the launcher's driver list is kept until the end by design).
     if (__lsan_do_recoverable_leak_check() != 0) _exit(4);
 #endif
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string bytes;
-  char chunk[65536];
-  for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program's run broke off (status " << status << ")";
-  return Deserialise(bytes);
+    return bytes;
+  });
+  EXPECT_TRUE(run.EndedNormally()) << "the program's run broke off (status " << run.status << ")";
+  return Deserialise(run.bytes);
 }
 
 void PressEnter(HWND dialog, uint64_t now) { PressTo(dialog, kEnter, now + 10 * kMs); }

@@ -9,7 +9,8 @@
 #include "game/enemy.h"
 #include "game/player.h"
 #include "game/projectile.h"
-#include "tests/actors/actor_fixture.h"
+#include "game/sprite_frames.h"
+#include "tests/actors/missile_dragon_fixture.h"
 
 static_assert(offsetof(Enemy, alive) < offsetof(Enemy, x) && offsetof(Enemy, x) < offsetof(Enemy, y) &&
               offsetof(Enemy, y) < offsetof(Enemy, direction) && offsetof(Enemy, direction) < offsetof(Enemy, frame) &&
@@ -17,31 +18,18 @@ static_assert(offsetof(Enemy, alive) < offsetof(Enemy, x) && offsetof(Enemy, x) 
 static_assert(std::is_same_v<decltype(Enemy::frames), IDirectDrawSurface7* [4]>);
 
 namespace {
-class EnemyTest : public ActorTest {
+class EnemyTest : public MissileAndDragonTest {
  protected:
   void SetUp() override {
-    ActorTest::SetUp();
+    MissileAndDragonTest::SetUp();
     LoadWalkerSprites(walker, directDraw);
     LoadBossSprites(boss, directDraw);
-    LoadMissileSprites(missile, directDraw);
-    dragon.LoadSprites(directDraw);
-    dragon.Reset();
   }
   void TearDown() override {
-    for (Enemy* e : {&walker, &boss})
-      for (auto*& s : e->frames)
-        if (s) s->Release(), s = nullptr;
-    for (auto*& s : missile.frames)
-      if (s) s->Release(), s = nullptr;
-    for (auto*& s : dragon.bodyFrames)
-      if (s) s->Release(), s = nullptr;
-    for (auto*& s : dragon.flameFrames)
-      if (s) s->Release(), s = nullptr;
-    ActorTest::TearDown();
+    for (Enemy* e : {&walker, &boss}) ReleaseSpriteFrames(e->frames, 4);
+    MissileAndDragonTest::TearDown();
   }
   Enemy walker, boss;
-  Projectile missile;
-  Player dragon;
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "game/direction.h"
 #include "game/enemy.h"
 #include "game/explosion.h"
+#include "game/sprite_frames.h"
 #include "resources/resource.h"
 #include "tests/actors/actor_fixture.h"
 
@@ -20,8 +21,7 @@ class ExplosionTest : public ActorTest {
     blast.LoadSprites(directDraw);
   }
   void TearDown() override {
-    for (auto*& s : blast.frames)
-      if (s) s->Release(), s = nullptr;
+    ReleaseSpriteFrames(blast.frames, Explosion::kFrameCount);
     ActorTest::TearDown();
   }
   Explosion blast;

@@ -5,6 +5,7 @@
 
 #include "game/direction.h"
 #include "game/player.h"
+#include "game/sprite_frames.h"
 #include "resources/resource.h"
 #include "tests/actors/actor_fixture.h"
 
@@ -35,10 +36,8 @@ class PlayerTest : public ActorTest {
     ActorTest::TearDown();
   }
   void ReleaseSprites() {
-    for (auto*& s : player.bodyFrames)
-      if (s) s->Release(), s = nullptr;
-    for (auto*& s : player.flameFrames)
-      if (s) s->Release(), s = nullptr;
+    ReleaseSpriteFrames(player.bodyFrames, 4);
+    ReleaseSpriteFrames(player.flameFrames, 4);
   }
   Player player;
 };

@@ -6,7 +6,8 @@
 #include "game/direction.h"
 #include "game/player.h"
 #include "game/projectile.h"
-#include "tests/actors/actor_fixture.h"
+#include "game/sprite_frames.h"
+#include "tests/actors/missile_dragon_fixture.h"
 
 static_assert(offsetof(Projectile, x) < offsetof(Projectile, y) && offsetof(Projectile, y) < offsetof(Projectile, frame) &&
               offsetof(Projectile, frame) < offsetof(Projectile, active) &&
@@ -14,27 +15,17 @@ static_assert(offsetof(Projectile, x) < offsetof(Projectile, y) && offsetof(Proj
               offsetof(Projectile, direction) < offsetof(Projectile, frames));
 
 namespace {
-class ProjectileTest : public ActorTest {
+class ProjectileTest : public MissileAndDragonTest {
  protected:
   void SetUp() override {
-    ActorTest::SetUp();
-    LoadMissileSprites(missile, directDraw);
+    MissileAndDragonTest::SetUp();
     LoadBombSprites(bomb, directDraw);
-    dragon.LoadSprites(directDraw);
-    dragon.Reset();
   }
   void TearDown() override {
-    for (Projectile* p : {&missile, &bomb})
-      for (auto*& s : p->frames)
-        if (s) s->Release(), s = nullptr;
-    for (auto*& s : dragon.bodyFrames)
-      if (s) s->Release(), s = nullptr;
-    for (auto*& s : dragon.flameFrames)
-      if (s) s->Release(), s = nullptr;
-    ActorTest::TearDown();
+    ReleaseSpriteFrames(bomb.frames, 2);
+    MissileAndDragonTest::TearDown();
   }
-  Projectile missile, bomb;
-  Player dragon;
+  Projectile bomb;
 };
 }  // namespace
 

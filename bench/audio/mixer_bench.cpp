@@ -9,21 +9,13 @@
 
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_audio.h"
+#include "tests/support/plain_window.h"
 
 namespace {
-LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 void MixThreeEffects(benchmark::State& state) {
   HeadlessReset();
   HeadlessSetAudioFormat(48000, 2);
-  WNDCLASSEXA wc = {};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = Proc;
-  wc.lpszClassName = "MIXERBENCH";
-  RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(0, "MIXERBENCH", "", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
+  HWND window = MakePlainWindow("MIXERBENCH", "", 8, 8);
   LPDIRECTSOUND sound = nullptr;
   DirectSoundCreate(nullptr, &sound, nullptr);
   sound->SetCooperativeLevel(window, DSSCL_NORMAL);

@@ -9,18 +9,11 @@
 #include <windows.h>
 #include <dsound.h>
 
-namespace {
-LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
+#include "tests/support/plain_window.h"
 
+namespace {
 void PlayToMixed(benchmark::State& state) {
-  WNDCLASSEXA wc = {};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = Proc;
-  wc.lpszClassName = "LATENCYBENCH";
-  RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(0, "LATENCYBENCH", "", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
+  HWND window = MakePlainWindow("LATENCYBENCH", "", 8, 8);
   LPDIRECTSOUND sound = nullptr;
   if (FAILED(DirectSoundCreate(nullptr, &sound, nullptr)) || FAILED(sound->SetCooperativeLevel(window, DSSCL_NORMAL))) {
     state.SkipWithError("no sound output (try SDL_AUDIODRIVER=disk)");

@@ -13,20 +13,12 @@
 
 #include "platform/host/headless/headless.h"
 #include "sound/sound_effect.h"
+#include "tests/support/plain_window.h"
 
 namespace {
-LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 LPDIRECTSOUND Sound() {
   static LPDIRECTSOUND sound = [] {
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = Proc;
-    wc.lpszClassName = "WAVFUZZ";
-    RegisterClassExA(&wc);
-    HWND window = CreateWindowExA(0, "WAVFUZZ", "", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
+    HWND window = MakePlainWindow("WAVFUZZ", "", 8, 8);
     LPDIRECTSOUND made = nullptr;
     if (FAILED(DirectSoundCreate(nullptr, &made, nullptr)) || FAILED(made->SetCooperativeLevel(window, DSSCL_NORMAL)))
       __builtin_trap();

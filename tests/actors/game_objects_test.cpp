@@ -10,12 +10,7 @@
 #include "game/direction.h"
 #include "platform/ddraw_object.h"
 #include "platform/host/headless/headless.h"
-
-namespace {
-LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-}  // namespace
+#include "tests/support/plain_window.h"
 
 TEST(GameObjects, ExistBeforeTheEntryAsTheirClassesMakeThem) {
   ASSERT_NE(gPlayer, nullptr);
@@ -37,13 +32,7 @@ TEST(GameObjects, ExistBeforeTheEntryAsTheirClassesMakeThem) {
 
 TEST(GameObjects, DeletingThemReleasesTheirSurfacesWhileTheDisplayLives) {
   HeadlessReset();
-  WNDCLASSEXA wc = {};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = PlainWindowProc;
-  wc.lpszClassName = "OBJECTSTEST";
-  RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(0, "OBJECTSTEST", "Gorvix", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+  HWND window = MakePlainWindow("OBJECTSTEST");
   ShowWindow(window, SW_SHOWNORMAL);
   ASSERT_EQ(InitDisplay(window), DD_OK);
   const auto& live = static_cast<DirectDrawObject*>(gDirectDraw)->surfaces;

@@ -13,23 +13,14 @@
 #include "game/direction.h"
 #include "platform/ddraw_object.h"
 #include "platform/host/headless/headless.h"
+#include "tests/support/plain_window.h"
 
 namespace {
-LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 // The display set up as start-up does, once per process.
 bool DisplayIsUp() {
   static const bool up = [] {
     HeadlessReset();
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = PlainWindowProc;
-    wc.lpszClassName = "RESTORETEST";
-    RegisterClassExA(&wc);
-    HWND window = CreateWindowExA(0, "RESTORETEST", "Gorvix", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
+    HWND window = MakePlainWindow("RESTORETEST");
     ShowWindow(window, SW_SHOWNORMAL);
     SetFocus(window);
     return SUCCEEDED(InitDisplay(window));

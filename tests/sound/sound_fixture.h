@@ -12,10 +12,7 @@
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_audio.h"
 #include "platform/window_system.h"
-
-inline LRESULT CALLBACK SoundTestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
+#include "tests/support/plain_window.h"
 
 // The format every effect's buffer has: 11025 Hz, 8 bits, one channel.
 inline WAVEFORMATEX EffectFormat() {
@@ -33,13 +30,7 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     HeadlessReset();
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = SoundTestProc;
-    wc.lpszClassName = "SOUNDTEST";
-    RegisterClassExA(&wc);
-    window = CreateWindowExA(0, "SOUNDTEST", "Gorvix", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
+    window = MakePlainWindow("SOUNDTEST");
     ASSERT_NE(window, nullptr);
   }
   void TearDown() override {

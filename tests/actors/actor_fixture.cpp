@@ -7,6 +7,7 @@
 #include "platform/ddraw_object.h"
 #include "platform/host/headless/headless.h"
 #include "platform/resource_file.h"
+#include "tests/support/offscreen_surface.h"
 
 void ActorTest::SetUp() {
   HeadlessReset();
@@ -25,20 +26,8 @@ void ActorTest::TearDown() {
 }
 
 IDirectDrawSurface7* ActorTest::MakeSurface(int width, int height, uint8_t value) {
-  DDSURFACEDESC2 desc;
-  std::memset(&desc, 0, sizeof(desc));
-  desc.dwSize = sizeof(desc);
-  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  desc.dwWidth = width;
-  desc.dwHeight = height;
-  IDirectDrawSurface7* surface = nullptr;
-  if (FAILED(directDraw->CreateSurface(&desc, &surface, nullptr))) return nullptr;
-  DDBLTFX fill;
-  std::memset(&fill, 0, sizeof(fill));
-  fill.dwSize = sizeof(fill);
-  fill.dwFillColor = value;
-  surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill);
+  IDirectDrawSurface7* surface = MakeOffscreenSurface(directDraw, width, height);
+  if (surface) FillSurface(surface, value);
   return surface;
 }
 
@@ -63,13 +52,7 @@ std::vector<uint8_t> ActorTest::Expected(IDirectDrawSurface7* frame, int x, int 
   return pixels;
 }
 
-void ActorTest::ClearTarget() {
-  DDBLTFX fill;
-  std::memset(&fill, 0, sizeof(fill));
-  fill.dwSize = sizeof(fill);
-  fill.dwFillColor = kTargetFill;
-  ASSERT_EQ(target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill), DD_OK);
-}
+void ActorTest::ClearTarget() { ASSERT_EQ(FillSurface(target, kTargetFill), DD_OK); }
 
 size_t ActorTest::LiveSurfaces() const { return static_cast<DirectDrawObject*>(directDraw)->surfaces.size(); }
 

@@ -8,6 +8,7 @@
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_audio.h"
 #include "tests/gameplay/program.h"
+#include "tests/support/offscreen_surface.h"
 
 namespace {
 bool ProgramIsUp() {
@@ -47,20 +48,8 @@ std::vector<uint8_t> GameTest::Region(IDirectDrawSurface7* surface, const RECT& 
 }
 
 IDirectDrawSurface7* GameTest::Scratch(uint8_t value) {
-  DDSURFACEDESC2 desc;
-  std::memset(&desc, 0, sizeof desc);
-  desc.dwSize = sizeof desc;
-  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  desc.dwWidth = 800;
-  desc.dwHeight = 600;
-  IDirectDrawSurface7* surface = nullptr;
-  if (FAILED(gDirectDraw->CreateSurface(&desc, &surface, nullptr))) return nullptr;
-  DDBLTFX fill;
-  std::memset(&fill, 0, sizeof fill);
-  fill.dwSize = sizeof fill;
-  fill.dwFillColor = value;
-  surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill);
+  IDirectDrawSurface7* surface = MakeOffscreenSurface(gDirectDraw, 800, 600);
+  if (surface) FillSurface(surface, value);
   return surface;
 }
 

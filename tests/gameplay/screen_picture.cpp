@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <ddraw.h>
 
+#include "tests/support/offscreen_surface.h"
+
 ScreenPicture ScreenPicture::From(const FrameSnapshot& snapshot) {
   ScreenPicture s;
   s.picture.width = 800;
@@ -43,16 +45,8 @@ bool ScreenPicture::ShowsPanel(const std::string& name, const std::string& level
   IDirectDraw7* display = nullptr;
   if (FAILED(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&display), IID_IDirectDraw7, nullptr))) return false;
   display->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
-  DDSURFACEDESC2 desc;
-  std::memset(&desc, 0, sizeof desc);
-  desc.dwSize = sizeof desc;
-  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  desc.dwWidth = 800;
-  desc.dwHeight = 600;
-  IDirectDrawSurface7* surface = nullptr;
   bool same = false;
-  if (SUCCEEDED(display->CreateSurface(&desc, &surface, nullptr))) {
+  if (IDirectDrawSurface7* surface = MakeOffscreenSurface(display, 800, 600)) {
     // A fresh surface is black (index 0); the texts go on in white.
     HDC dc = nullptr;
     if (SUCCEEDED(surface->GetDC(&dc))) {
@@ -66,6 +60,9 @@ bool ScreenPicture::ShowsPanel(const std::string& name, const std::string& level
         ExtTextOutA(dc, line.x, line.y, 0, nullptr, line.text.c_str(), static_cast<UINT>(line.text.size()), nullptr);
       surface->ReleaseDC(dc);
     }
+    DDSURFACEDESC2 desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.dwSize = sizeof desc;
     if (SUCCEEDED(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) {
       same = true;
       const auto* bytes = static_cast<const uint8_t*>(desc.lpSurface);

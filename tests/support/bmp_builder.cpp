@@ -2,16 +2,7 @@
 
 #include <fstream>
 
-namespace {
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-}  // namespace
+#include "tests/support/little_endian.h"
 
 std::vector<uint8_t> BuildPackedDib(const BmpSpec& spec) {
   std::vector<uint8_t> out;

@@ -1,14 +1,8 @@
 #include "tests/support/res_builder.h"
 
+#include "tests/support/little_endian.h"
+
 namespace {
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 void PutEntry(std::vector<uint8_t>& out, uint16_t type, uint16_t id, const std::vector<uint8_t>& data) {
   Put32(out, static_cast<uint32_t>(data.size()));
   Put32(out, 32);  // header: sizes, two ordinals, and the five fixed fields

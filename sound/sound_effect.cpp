@@ -66,15 +66,7 @@ int SoundEffect::Load(const char* path, DWORD extraFlags, LPDIRECTSOUND soundObj
   sampleRate = fileFormat.nSamplesPerSec;
   dataSize = size;
 
-  // Every effect plays as 11025 Hz, 8-bit mono, whatever its file says.
-  WAVEFORMATEX format = {};
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = 1;
-  format.nSamplesPerSec = 11025;
-  format.nAvgBytesPerSec = 11025;
-  format.nBlockAlign = 1;
-  format.wBitsPerSample = 8;
-  format.cbSize = 0;
+  WAVEFORMATEX format = EffectBufferFormat();
   DSBUFFERDESC desc = {};
   desc.dwSize = sizeof desc;
   desc.dwFlags = extraFlags | DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE;
@@ -101,6 +93,18 @@ int SoundEffect::Load(const char* path, DWORD extraFlags, LPDIRECTSOUND soundObj
   }
   delete[] samples;
   return 1;
+}
+
+WAVEFORMATEX EffectBufferFormat() {
+  WAVEFORMATEX format = {};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = 1;
+  format.nSamplesPerSec = 11025;
+  format.nAvgBytesPerSec = 11025;
+  format.nBlockAlign = 1;
+  format.wBitsPerSample = 8;
+  format.cbSize = 0;
+  return format;
 }
 
 void SoundEffect::Play() {

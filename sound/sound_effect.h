@@ -23,6 +23,9 @@ class SoundEffect {
   LPDIRECTSOUNDBUFFER buffer;
 };
 
+// Every effect's buffer plays as 11025 Hz, 8-bit mono, whatever its file says.
+WAVEFORMATEX EffectBufferFormat();
+
 // The three effects of the game; the game objects' start-up makes them.
 extern SoundEffect* gHitSound;
 extern SoundEffect* gPointSound;

@@ -9,6 +9,7 @@
 
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_audio.h"
+#include "sound/sound_effect.h"
 #include "tests/support/plain_window.h"
 
 namespace {
@@ -19,7 +20,7 @@ void MixThreeEffects(benchmark::State& state) {
   LPDIRECTSOUND sound = nullptr;
   DirectSoundCreate(nullptr, &sound, nullptr);
   sound->SetCooperativeLevel(window, DSSCL_NORMAL);
-  WAVEFORMATEX format = {WAVE_FORMAT_PCM, 1, 11025, 11025, 1, 8, 0};
+  WAVEFORMATEX format = EffectBufferFormat();
   DSBUFFERDESC desc = {};
   desc.dwSize = sizeof desc;
   desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE;

@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <dsound.h>
 
+#include "sound/sound_effect.h"
 #include "tests/support/plain_window.h"
 
 namespace {
@@ -20,7 +21,7 @@ void PlayToMixed(benchmark::State& state) {
     return;
   }
   // 64 samples: 5.8 ms, so each round is short.
-  WAVEFORMATEX format = {WAVE_FORMAT_PCM, 1, 11025, 11025, 1, 8, 0};
+  WAVEFORMATEX format = EffectBufferFormat();
   DSBUFFERDESC desc = {};
   desc.dwSize = sizeof desc;
   desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE;

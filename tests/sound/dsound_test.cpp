@@ -162,7 +162,7 @@ TEST_F(SoundTest, BuffersAreMadeOnlyFromADescriptionThatHolds) {
   };
   OpenSound();
   for (const Case& c : cases) {
-    WAVEFORMATEX format = EffectFormat();
+    WAVEFORMATEX format = EffectBufferFormat();
     DSBUFFERDESC desc = Description(4000, &format);
     c.change(desc, format);
     LPDIRECTSOUNDBUFFER buffer = reinterpret_cast<LPDIRECTSOUNDBUFFER>(1);
@@ -177,7 +177,7 @@ TEST_F(SoundTest, BuffersAreMadeOnlyFromADescriptionThatHolds) {
 
 TEST_F(SoundTest, BuffersComeOnlyAfterACooperativeLevel) {
   ASSERT_EQ(DirectSoundCreate(nullptr, &sound, nullptr), DS_OK);
-  WAVEFORMATEX format = EffectFormat();
+  WAVEFORMATEX format = EffectBufferFormat();
   DSBUFFERDESC desc = Description(4000, &format);
   LPDIRECTSOUNDBUFFER buffer = nullptr;
   EXPECT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DSERR_INVALIDCALL);
@@ -187,7 +187,7 @@ TEST_F(SoundTest, BuffersComeOnlyAfterACooperativeLevel) {
 
 TEST_F(SoundTest, ANewBufferIsSilentAndLocksFromItsWriteCursorInOnePart) {
   OpenSound();
-  WAVEFORMATEX format = EffectFormat();
+  WAVEFORMATEX format = EffectBufferFormat();
   DSBUFFERDESC desc = Description(4000, &format);
   LPDIRECTSOUNDBUFFER buffer = nullptr;
   ASSERT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
@@ -397,7 +397,7 @@ TEST_F(SoundTest, ALoopingBufferGoesRoundUntilStoppedAndStopKeepsItsPlace) {
 TEST_F(SoundTest, SixteenBitStereoKeepsItsSides) {
   OpenSound();
   HeadlessCaptureAudio(true);
-  WAVEFORMATEX format = EffectFormat();
+  WAVEFORMATEX format = EffectBufferFormat();
   format.nChannels = 2;
   format.wBitsPerSample = 16;
   format.nSamplesPerSec = 44100;

@@ -12,19 +12,8 @@
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_audio.h"
 #include "platform/window_system.h"
+#include "sound/sound_effect.h"
 #include "tests/support/plain_window.h"
-
-// The format every effect's buffer has: 11025 Hz, 8 bits, one channel.
-inline WAVEFORMATEX EffectFormat() {
-  WAVEFORMATEX format = {};
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = 1;
-  format.nSamplesPerSec = 11025;
-  format.nAvgBytesPerSec = 11025;
-  format.nBlockAlign = 1;
-  format.wBitsPerSample = 8;
-  return format;
-}
 
 class SoundTest : public ::testing::Test {
  protected:
@@ -53,7 +42,7 @@ class SoundTest : public ::testing::Test {
     return desc;
   }
   // A buffer of the effects' format whose every sample is value.
-  LPDIRECTSOUNDBUFFER Filled(DWORD bytes, BYTE value, WAVEFORMATEX format = EffectFormat()) {
+  LPDIRECTSOUNDBUFFER Filled(DWORD bytes, BYTE value, WAVEFORMATEX format = EffectBufferFormat()) {
     DSBUFFERDESC desc = Description(bytes, &format);
     LPDIRECTSOUNDBUFFER buffer = nullptr;
     EXPECT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);

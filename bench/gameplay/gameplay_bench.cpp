@@ -49,7 +49,9 @@ void EverythingInPlay() {
   for (int i = 0; i < kExplosionCount; ++i) gExplosions[i].StartAt(120 + 50 * i, 200 + 10 * i);
 }
 
-void FullTick(benchmark::State& state) {
+// One tick with its status panel, and the flip when asked: without it the game's own
+// drawing is told from the presentation.
+void Tick(benchmark::State& state, bool flip) {
   if (!ProgramIsUp()) return state.SkipWithError("no program");
   for (auto _ : state) {
     state.PauseTiming();
@@ -57,23 +59,15 @@ void FullTick(benchmark::State& state) {
     state.ResumeTiming();
     GameTick(0, 0, 0, 0x80);
     DrawStatusPanel(12.5f);
-    PresentFrame();
+    if (flip) PresentFrame();
   }
   if (gPlayer->IsDead() || gBossHitsLeft != 5) state.SkipWithError("something met something");
 }
+
+void FullTick(benchmark::State& state) { Tick(state, true); }
 BENCHMARK(FullTick);
 
-// The same without the flip, to tell the game's own drawing from the presentation.
-void FullTickWithoutFlip(benchmark::State& state) {
-  if (!ProgramIsUp()) return state.SkipWithError("no program");
-  for (auto _ : state) {
-    state.PauseTiming();
-    EverythingInPlay();
-    state.ResumeTiming();
-    GameTick(0, 0, 0, 0x80);
-    DrawStatusPanel(12.5f);
-  }
-}
+void FullTickWithoutFlip(benchmark::State& state) { Tick(state, false); }
 BENCHMARK(FullTickWithoutFlip);
 
 void PlainFrameCopy(benchmark::State& state) {

@@ -30,15 +30,7 @@ class DirectDrawTest : public ::testing::Test {
     DestroyTestWindow(window);
   }
   void MakeChain() {
-    DDSURFACEDESC2 desc = {};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.dwBackBufferCount = 1;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_SYSTEMMEMORY;
-    ASSERT_EQ(display->CreateSurface(&desc, &primary, nullptr), DD_OK);
-    DDSCAPS2 caps = {};
-    caps.dwCaps = DDSCAPS_BACKBUFFER;
-    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    ASSERT_EQ(CreateFlipChain(display, &primary, &back), DD_OK);
   }
   HWND window = nullptr;
   IDirectDraw7* display = nullptr;

@@ -115,3 +115,16 @@ ScopedWorkDirectory::~ScopedWorkDirectory() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }
+
+HRESULT CreateFlipChain(IDirectDraw7* display, IDirectDrawSurface7** primary, IDirectDrawSurface7** back) {
+  DDSURFACEDESC2 desc = {};
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+  desc.dwBackBufferCount = 1;
+  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_SYSTEMMEMORY;
+  const HRESULT made = display->CreateSurface(&desc, primary, nullptr);
+  if (made != DD_OK) return made;
+  DDSCAPS2 caps = {};
+  caps.dwCaps = DDSCAPS_BACKBUFFER;
+  return (*primary)->GetAttachedSurface(&caps, back);
+}

@@ -19,6 +19,9 @@ void PumpMessages();
 // A display object for the window in exclusive full screen at 800 x 600 x 8.
 IDirectDraw7* CreateExclusiveDisplay(HWND window);
 IDirectDrawSurface7* CreatePlainSurface(IDirectDraw7* display, int width, int height);
+// The game's flip chain: a system-memory primary with one back buffer. The first failing
+// call's result, or DD_OK.
+HRESULT CreateFlipChain(IDirectDraw7* display, IDirectDrawSurface7** primary, IDirectDrawSurface7** back);
 
 struct SurfaceSize {
   int width;

@@ -19,15 +19,7 @@ class FrameRecordTest : public ::testing::Test {
     window = CreateTestWindow();
     display = CreateExclusiveDisplay(window);
     ASSERT_NE(display, nullptr);
-    DDSURFACEDESC2 desc = {};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.dwBackBufferCount = 1;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_SYSTEMMEMORY;
-    ASSERT_EQ(display->CreateSurface(&desc, &primary, nullptr), DD_OK);
-    DDSCAPS2 caps = {};
-    caps.dwCaps = DDSCAPS_BACKBUFFER;
-    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    ASSERT_EQ(CreateFlipChain(display, &primary, &back), DD_OK);
     PALETTEENTRY entries[256] = {};
     for (int i = 0; i < 256; ++i) entries[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 7, 0};
     ASSERT_EQ(display->CreatePalette(DDPCAPS_8BIT, entries, &palette, nullptr), DD_OK);

@@ -8,8 +8,10 @@ file(GLOB RESOURCE_INPUTS CONFIGURE_DEPENDS
 set(GORVIX_RES ${CMAKE_BINARY_DIR}/gorvix.res)
 add_custom_command(
   OUTPUT ${GORVIX_RES}
-  COMMAND ${LLVM_RC} /I ${CMAKE_SOURCE_DIR}/platform/include /I ${CMAKE_SOURCE_DIR}/resources
-          /FO ${GORVIX_RES} ${CMAKE_SOURCE_DIR}/resources/gorvix.rc
+  # Dash options and "--" keep an absolute path such as /check/... from being read as the
+  # /C option.
+  COMMAND ${LLVM_RC} -I ${CMAKE_SOURCE_DIR}/platform/include -I ${CMAKE_SOURCE_DIR}/resources
+          -FO ${GORVIX_RES} -- ${CMAKE_SOURCE_DIR}/resources/gorvix.rc
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/resources
   DEPENDS ${RESOURCE_INPUTS}
   COMMENT "Compiling resources/gorvix.rc"

@@ -13,6 +13,10 @@ std::map<HostWindow, std::unique_ptr<SdlWindowRecord>>& Windows() {
   return windows;
 }
 HostWindow gNextWindow = 1;
+// The desktop is asked for new events at most this often: a game loop that looks for
+// messages thousands of times a second would otherwise spend most of its time reading
+// the display's connection, and a millisecond is far below what a player can notice.
+constexpr uint64_t kPumpsPerSecond = 1000;
 
 uint16_t ModsOf(SDL_Keymod mod) {
   uint16_t mods = 0;
@@ -197,6 +201,10 @@ void HostSetCursorVisible(bool visible) {
 
 void HostPumpEvents() {
   if (!SdlEnsureVideo()) return;
+  static uint64_t lastPump = 0;
+  const uint64_t now = HostClockCount();
+  if (lastPump && now - lastPump < HostClockFrequency() / kPumpsPerSecond) return;
+  lastPump = now;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     HostEvent out;
@@ -263,6 +271,10 @@ void HostPumpEvents() {
         SdlWindowRecord* record = SdlFindWindowBySdlId(e.window.windowID);
         if (!record) break;
         out.window = record->id;
+        // The desktop may have lost what the window showed: the next present sends all of it.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          record->repaint = true;
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = HOST_EVENT_FOCUS_GAINED; break;
           case SDL_WINDOWEVENT_FOCUS_LOST: out.type = HOST_EVENT_FOCUS_LOST; break;

@@ -1,9 +1,9 @@
 // The SDL host's presentation of the 8-bit display. The picture goes through its
 // palette straight into the window's own surface, letterboxed with its aspect kept, at
 // a whole scale when the window is large enough (shrunk to fit when it is not), nearest
-// pixel; only the picture's rectangle is sent to the desktop, so a present costs what
-// the picture costs, not what the whole screen would (through a renderer, a software
-// GL desktop spends over ten milliseconds on a full-screen frame). Nothing here waits
+// pixel; only the rows of the picture that changed are converted and sent to the desktop,
+// so a present costs what the change costs, not what the whole screen would (through a
+// renderer, a software GL desktop spends over ten milliseconds on a full-screen frame). Nothing here waits
 // for the display's refresh: the layer paces presents itself.
 #include <sys/prctl.h>
 #include <time.h>
@@ -32,13 +32,18 @@ struct RefreshCache {
   bool valid = false;
 };
 
-// What the last present to the window drew around the picture, so the black border is
-// drawn again only when the surface changed.
+// What the last present to the window drew, so that the next one converts and sends
+// only what changed: the black border again only when the surface changed, the picture
+// only where its pixels changed while the palette stayed.
 struct Framing {
   HostWindow window = 0;
   SDL_Surface* surface = nullptr;
   int width = 0, height = 0;
   SDL_Rect picture = {};
+  int pictureWidth = 0, pictureHeight = 0;
+  uint32_t colors[256] = {};
+  uint64_t serial = 0;
+  std::vector<uint8_t> shown;  // the picture's pixels as last presented, row after row
 };
 
 // The picture's place in a surface of w by h: centred, a whole scale when it fits.
@@ -72,33 +77,99 @@ void Store(uint8_t* at, int bytes, uint32_t value) {
   }
 }
 
-// Draws the picture into place, each destination pixel from the source pixel nearest
-// its centre; a whole scale converts each source row once and repeats it.
-void Draw(SDL_Surface* surface, const SDL_Rect& place, const HostIndexedPicture& picture, const uint32_t* colors) {
+// Draws the part of the picture that lands in area (a rectangle of the surface inside
+// place), each destination pixel from the source pixel nearest its centre; a whole scale
+// converts each source row once and repeats it.
+void Draw(SDL_Surface* surface, const SDL_Rect& place, const SDL_Rect& area, const HostIndexedPicture& picture,
+          const uint32_t* colors) {
   const int bytes = surface->format->BytesPerPixel;
-  std::vector<int> columns(static_cast<size_t>(place.w));
-  for (int x = 0; x < place.w; ++x)
-    columns[x] = static_cast<int>((2 * static_cast<int64_t>(x) + 1) * picture.width / (2 * static_cast<int64_t>(place.w)));
+  std::vector<int> columns(static_cast<size_t>(area.w));
+  for (int x = 0; x < area.w; ++x) {
+    const int64_t dx = area.x - place.x + x;
+    columns[x] = static_cast<int>((2 * dx + 1) * picture.width / (2 * static_cast<int64_t>(place.w)));
+  }
   int previousRow = -1;
   uint8_t* previousLine = nullptr;
-  for (int y = 0; y < place.h; ++y) {
-    const int sy = static_cast<int>((2 * static_cast<int64_t>(y) + 1) * picture.height / (2 * static_cast<int64_t>(place.h)));
-    uint8_t* line = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(place.y + y) * surface->pitch +
-                    static_cast<ptrdiff_t>(place.x) * bytes;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const int64_t dy = y - place.y;
+    const int sy = static_cast<int>((2 * dy + 1) * picture.height / (2 * static_cast<int64_t>(place.h)));
+    uint8_t* line = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch +
+                    static_cast<ptrdiff_t>(area.x) * bytes;
     if (sy == previousRow) {
-      std::memcpy(line, previousLine, static_cast<size_t>(place.w) * bytes);
+      std::memcpy(line, previousLine, static_cast<size_t>(area.w) * bytes);
       continue;
     }
     const uint8_t* in = picture.pixels + static_cast<ptrdiff_t>(sy) * picture.pitch;
     if (bytes == 4) {
       uint32_t* out = reinterpret_cast<uint32_t*>(line);
-      for (int x = 0; x < place.w; ++x) out[x] = colors[in[columns[x]]];
+      for (int x = 0; x < area.w; ++x) out[x] = colors[in[columns[x]]];
     } else {
-      for (int x = 0; x < place.w; ++x) Store(line + x * bytes, bytes, colors[in[columns[x]]]);
+      for (int x = 0; x < area.w; ++x) Store(line + x * bytes, bytes, colors[in[columns[x]]]);
     }
     previousRow = sy;
     previousLine = line;
   }
+}
+
+// The first column from the left at which two rows differ (that differ somewhere).
+int FirstDifference(const uint8_t* a, const uint8_t* b, int width) {
+  int x = 0;
+  for (uint64_t u, v; x + 8 <= width; x += 8) {
+    std::memcpy(&u, a + x, 8);
+    std::memcpy(&v, b + x, 8);
+    if (u != v) break;
+  }
+  while (a[x] == b[x]) ++x;
+  return x;
+}
+
+// One past the last column at which two rows differ (that differ somewhere).
+int LastDifference(const uint8_t* a, const uint8_t* b, int width) {
+  int x = width;
+  for (uint64_t u, v; x >= 8; x -= 8) {
+    std::memcpy(&u, a + x - 8, 8);
+    std::memcpy(&v, b + x - 8, 8);
+    if (u != v) break;
+  }
+  while (a[x - 1] == b[x - 1]) --x;
+  return x;
+}
+
+// Changed rows closer than this join one band: fewer, larger rectangles for the desktop.
+constexpr int kBandGap = 8;
+
+// The parts of the picture that differ from what was shown, as bands of rows each as
+// wide as the changes in it, and what was shown brought up to date.
+std::vector<SDL_Rect> TakeChanges(const HostIndexedPicture& picture, std::vector<uint8_t>& shown) {
+  std::vector<SDL_Rect> parts;
+  int lastChanged = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    const uint8_t* now = picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch;
+    uint8_t* was = shown.data() + static_cast<ptrdiff_t>(y) * picture.width;
+    // Most rows are unchanged, and the library's comparison is the fastest way to know.
+    if (std::memcmp(now, was, static_cast<size_t>(picture.width)) == 0) continue;
+    const int left = FirstDifference(now, was, picture.width);
+    const int right = LastDifference(now, was, picture.width);
+    std::memcpy(was + left, now + left, static_cast<size_t>(right - left));
+    if (!parts.empty() && y - lastChanged <= kBandGap) {
+      SDL_Rect& band = parts.back();
+      const int bandRight = std::max(band.x + band.w, right);
+      band.x = std::min(band.x, left);
+      band.w = bandRight - band.x;
+      band.h = y + 1 - band.y;
+    } else {
+      parts.push_back({left, y, right - left, 1});
+    }
+    lastChanged = y;
+  }
+  return parts;
+}
+
+void TakeWhole(const HostIndexedPicture& picture, std::vector<uint8_t>& shown) {
+  shown.resize(static_cast<size_t>(picture.width) * picture.height);
+  for (int y = 0; y < picture.height; ++y)
+    std::memcpy(shown.data() + static_cast<ptrdiff_t>(y) * picture.width,
+                picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch, static_cast<size_t>(picture.width));
 }
 }  // namespace
 
@@ -125,8 +196,10 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
     colors[i] = SDL_MapRGB(surface->format, static_cast<Uint8>(picture.palette[i] >> 16),
                            static_cast<Uint8>(picture.palette[i] >> 8), static_cast<Uint8>(picture.palette[i]));
   const SDL_Rect place = PlaceOf(surface->w, surface->h, picture.width, picture.height);
-  const bool reframe = framing.window != window || framing.surface != surface || framing.width != surface->w ||
-                       framing.height != surface->h || std::memcmp(&framing.picture, &place, sizeof place) != 0;
+  const bool reframe = record->repaint || framing.window != window || framing.surface != surface ||
+                       framing.width != surface->w || framing.height != surface->h ||
+                       std::memcmp(&framing.picture, &place, sizeof place) != 0 ||
+                       framing.pictureWidth != picture.width || framing.pictureHeight != picture.height;
   if (reframe) {
     const uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
     for (int y = 0; y < surface->h; ++y) {
@@ -134,14 +207,38 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
       for (int x = 0; x < surface->w; ++x) Store(line + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel, black);
     }
   }
-  Draw(surface, place, picture, colors);
+  // Only a whole scale maps a part of the picture onto a rectangle of its own.
+  const int scale = place.w / picture.width;
+  const bool partial = !reframe && scale >= 1 && place.w == picture.width * scale &&
+                       place.h == picture.height * scale && std::memcmp(framing.colors, colors, sizeof colors) == 0;
+  std::vector<SDL_Rect> areas;
+  if (partial) {
+    for (const SDL_Rect& part : TakeChanges(picture, framing.shown))
+      areas.push_back({place.x + part.x * scale, place.y + part.y * scale, part.w * scale, part.h * scale});
+  } else {
+    TakeWhole(picture, framing.shown);
+    areas.push_back(place);
+  }
+  for (const SDL_Rect& area : areas) Draw(surface, place, area, picture, colors);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (reframe) {
     SDL_UpdateWindowSurface(record->window);
-    framing = {window, surface, surface->w, surface->h, place};
-  } else {
+    framing.window = window;
+    framing.surface = surface;
+    framing.width = surface->w;
+    framing.height = surface->h;
+    framing.picture = place;
+    framing.pictureWidth = picture.width;
+    framing.pictureHeight = picture.height;
+    record->repaint = false;
+  } else if (picture.serial == framing.serial) {
+    // The same picture again: the desktop is sent all of it, in case it lost some.
     SDL_UpdateWindowSurfaceRects(record->window, &place, 1);
+  } else if (!areas.empty()) {
+    SDL_UpdateWindowSurfaceRects(record->window, areas.data(), static_cast<int>(areas.size()));
   }
+  std::memcpy(framing.colors, colors, sizeof colors);
+  framing.serial = picture.serial;
 }
 
 uint64_t HostPresentInterval(HostWindow window) {

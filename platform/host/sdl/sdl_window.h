@@ -12,6 +12,7 @@ struct SdlWindowRecord {
   HostWindowDesc desc;
   bool fullscreen = false;
   bool canToggle = false;  // Alt+Enter switches it between full screen and a window
+  bool repaint = false;    // the desktop needs the whole window again
 };
 
 // Starts SDL's video and event subsystems once; false when no display can be opened.

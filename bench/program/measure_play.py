@@ -6,7 +6,8 @@ picture, PLAY to the intro screen) and the peak memory.
     python3 bench/program/measure_play.py --binary build/gorvix [--seconds 3]
 
 The layer's trace (GORVIX_TRACE) notes every keyboard read, and the game reads the
-keyboard exactly once per tick.
+keyboard exactly once per tick. A level's CPU share is taken over the span in which
+its ticks came, so a dragon that dies early does not count the game-over screen.
 """
 import argparse
 import os
@@ -43,6 +44,22 @@ def last_read(trace):
     with open(trace) as f:
         reads = [float(line.split()[1]) for line in f if line.startswith("keyboard-read")]
     return reads[-1] if reads else 0.0
+
+
+def play(pid, trace, seconds):
+    """Plays until the time is up or the level's ticks stop (the dragon died): the wall
+    time and the CPU seconds of the span in which ticks came."""
+    start_wall, start_cpu = time.monotonic(), cpu_seconds(pid)
+    reads = last_read(trace)
+    seen_wall, seen_cpu = start_wall, start_cpu
+    while time.monotonic() - start_wall < seconds:
+        time.sleep(0.02)
+        now, latest = time.monotonic(), last_read(trace)
+        if latest != reads:
+            reads, seen_wall, seen_cpu = latest, now, cpu_seconds(pid)
+        elif now - seen_wall > 0.25:
+            break
+    return seen_wall - start_wall, seen_cpu - start_cpu
 
 
 def peak_memory_kib(pid):
@@ -86,9 +103,8 @@ def main():
             # they come, and those from the right take seconds to arrive.
             game.key_down("Left")
             game.key_down("Down")
-            start_wall, start_cpu = time.monotonic(), cpu_seconds(game.process.pid)
-            time.sleep(args.seconds)
-            windows.append((level, time.monotonic() - start_wall, cpu_seconds(game.process.pid) - start_cpu))
+            wall, cpu = play(game.process.pid, trace, args.seconds)
+            windows.append((level, wall, cpu))
             game.key_up("Down")
             game.key_up("Left")
         peak = peak_memory_kib(game.process.pid)

@@ -20,7 +20,7 @@
 namespace {
 // A flip that presented nothing sleeps this long: short against a 20 ms game tick, long
 // enough that a loop of flips keeps the processor mostly idle.
-constexpr long kFlipWaitNanoseconds = 250'000;
+constexpr long kFlipWaitNanoseconds = 500'000;
 // Re-reading the display's refresh rate once a second follows a window moved to another screen.
 constexpr uint64_t kRefreshRechecksPerSecond = 1;
 constexpr int kFallbackRefreshRate = 60;

@@ -54,11 +54,22 @@ class SdlPresent : public ::testing::Test {
     if (window) HostDestroyWindow(window);
   }
 
-  SDL_Surface* Surface() { return SDL_GetWindowSurface(SdlFindWindow(window)->window); }
+  SDL_Surface* Surface() {
+    SdlWindowRecord* record = SdlFindWindow(window);
+    return record ? SDL_GetWindowSurface(record->window) : nullptr;
+  }
 
   void Present(Picture& picture) {
     HostPresentIndexed(window, picture.view());
     ++picture.serial;
+  }
+
+  // A window just the picture's size, showing a first picture.
+  Picture OpenShowing(int width, int height) {
+    Open(width, height);
+    Picture picture(width, height);
+    Present(picture);
+    return picture;
   }
 
   // Every surface pixel against the picture placed at scale, offset (ox, oy).
@@ -123,20 +134,17 @@ TEST_F(SdlPresent, EveryChangeReachesTheSurfaceAndNothingElseMoves) {
 }
 
 TEST_F(SdlPresent, APaletteChangeRedrawsUnchangedPixels) {
-  Open(40, 20);
-  Picture picture(40, 20);
-  Present(picture);
+  Picture picture = OpenShowing(40, 20);
   for (uint32_t& c : picture.palette) c ^= 0x102030;
   Present(picture);
   ExpectShows(picture, 1, 0, 0);
 }
 
 TEST_F(SdlPresent, AnExposedWindowGetsTheWholePictureBack) {
-  Open(40, 20);
-  Picture picture(40, 20);
-  Present(picture);
+  Picture picture = OpenShowing(40, 20);
   // The desktop lost what the window showed, and says so.
   SDL_Surface* surface = Surface();
+  ASSERT_NE(surface, nullptr);
   std::memset(surface->pixels, 0x55, static_cast<size_t>(surface->pitch) * surface->h);
   SDL_Event exposed = {};
   exposed.type = SDL_WINDOWEVENT;

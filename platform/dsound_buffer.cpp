@@ -22,7 +22,14 @@ SoundBuffer* NewSoundBuffer(SoundDevice* device, const DSBUFFERDESC& desc) {
   buffer->device = device;
   buffer->bytes = desc.dwBufferBytes;
   buffer->flags = desc.dwFlags;
+  FollowSoundFocus(buffer);
   return buffer;
+}
+
+void FollowSoundFocus(SoundBuffer* buffer) {
+  if (!buffer->device) return;
+  const bool heardAlways = (buffer->flags & (DSBCAPS_GLOBALFOCUS | DSBCAPS_STICKYFOCUS)) != 0;
+  MixerSetMuted(buffer->voice, buffer->device->background && !heardAlways);
 }
 
 void CutOffSoundBuffer(SoundBuffer* buffer) {

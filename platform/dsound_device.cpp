@@ -1,14 +1,29 @@
 // The DirectSound object: it opens the sound output (the default device or one of the
 // enumerated ones), takes a cooperative level and makes secondary buffers of PCM
-// sound after checking their description as DirectSound does.
+// sound after checking their description as DirectSound does. Its buffers are heard
+// only while the cooperative level's window has the focus, unless they were made with
+// DSBCAPS_GLOBALFOCUS or DSBCAPS_STICKYFOCUS.
 #include <new>
 
 #include "platform/dsound_objects.h"
 #include "platform/host/host_audio.h"
 #include "platform/window_object.h"
+#include "platform/window_system.h"
 
 namespace {
 SoundDevice* Impl(IDirectSound* object) { return static_cast<SoundDevice*>(object); }
+
+void SetBackground(SoundDevice* device, bool background) {
+  device->background = background;
+  for (SoundBuffer* buffer : device->buffers) FollowSoundFocus(buffer);
+}
+
+void OnHostEvent(const HostEvent& event, void* context) {
+  SoundDevice* device = static_cast<SoundDevice*>(context);
+  if (!device->window || event.window != device->window) return;
+  if (event.type == HOST_EVENT_FOCUS_GAINED) SetBackground(device, false);
+  if (event.type == HOST_EVENT_FOCUS_LOST) SetBackground(device, true);
+}
 
 constexpr DWORD kKnownFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_STATIC | DSBCAPS_LOCHARDWARE | DSBCAPS_LOCSOFTWARE |
                               DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME |
@@ -54,6 +69,7 @@ HRESULT WINAPI DirectSoundCreate(LPCGUID lpGuid, LPDIRECTSOUND* ppDS, LPUNKNOWN 
     delete device;
     return busy ? DSERR_ALLOCATED : DSERR_NODRIVER;
   }
+  HostAddEventSink(OnHostEvent, device);
   *ppDS = device;
   return DS_OK;
 }
@@ -66,6 +82,7 @@ ULONG IDirectSound::Release() {
   if (left == 0) {
     for (SoundBuffer* buffer : device->buffers) CutOffSoundBuffer(buffer);
     MixerClose();
+    HostRemoveEventSink(OnHostEvent, device);
     delete device;
   }
   return left;
@@ -73,7 +90,10 @@ ULONG IDirectSound::Release() {
 
 HRESULT IDirectSound::SetCooperativeLevel(HWND hwnd, DWORD dwLevel) {
   if (dwLevel < DSSCL_NORMAL || dwLevel > DSSCL_WRITEPRIMARY || !WindowFromHandle(hwnd)) return DSERR_INVALIDPARAM;
-  Impl(this)->level = dwLevel;
+  SoundDevice* device = Impl(this);
+  device->level = dwLevel;
+  device->window = WindowHost(WindowTopLevel(hwnd));
+  SetBackground(device, !device->window || !HostWindowHasFocus(device->window));
   return DS_OK;
 }
 

@@ -9,6 +9,7 @@
 
 #include <dsound.h>
 
+#include "platform/host/host.h"
 #include "platform/mixer.h"
 
 struct SoundBuffer;
@@ -16,6 +17,8 @@ struct SoundBuffer;
 struct SoundDevice : IDirectSound {
   ULONG references = 1;
   DWORD level = 0;  // the cooperative level, 0 until one is set
+  HostWindow window = 0;    // the desktop window of the cooperative level's window
+  bool background = false;  // that window does not have the focus
   std::vector<SoundBuffer*> buffers;
 };
 
@@ -37,6 +40,9 @@ struct SoundBuffer : IDirectSoundBuffer {
 SoundBuffer* NewSoundBuffer(SoundDevice* device, const DSBUFFERDESC& desc);
 // Stops the buffer for good: its device is going away.
 void CutOffSoundBuffer(SoundBuffer* buffer);
+// Mutes the buffer while its device's window is in the background, unless the buffer
+// was made to be heard whatever has the focus.
+void FollowSoundFocus(SoundBuffer* buffer);
 
 // The GUID of the output device at index in the host's list: derived from its name,
 // so the same device gets the same GUID in every run.

@@ -42,6 +42,10 @@ void MixVoice(MixerVoice& voice, float* out, int frames, const HostAudioFormat& 
       if (!voice.looping || count == 0) break;
       voice.position %= end;
     }
+    if (voice.muted) {
+      voice.position += step;
+      continue;
+    }
     const uint64_t frame = voice.position >> 32;
     const float fraction = static_cast<float>(voice.position & 0xFFFFFFFFu) / 4294967296.0f;
     // The last frame is held rather than faded, unless the voice goes round to its start.
@@ -145,6 +149,11 @@ bool MixerPlay(MixerVoice* voice, bool looping) {
 void MixerStop(MixerVoice* voice) {
   auto guard = Change();
   voice->playing = false;
+}
+
+void MixerSetMuted(MixerVoice* voice, bool muted) {
+  auto guard = Change();
+  voice->muted = muted;
 }
 
 bool MixerIsPlaying(MixerVoice* voice, bool* looping) {

@@ -20,6 +20,7 @@ struct MixerVoice {
   // Guarded by the mixer's lock.
   bool playing = false;
   bool looping = false;
+  bool muted = false;     // plays on without being heard
   uint64_t position = 0;  // in frames, 32.32 fixed point
 };
 
@@ -38,6 +39,8 @@ void MixerRemoveVoice(MixerVoice* voice);
 // that plays already keeps playing where it is (only its looping changes).
 bool MixerPlay(MixerVoice* voice, bool looping);
 void MixerStop(MixerVoice* voice);
+// A muted voice goes on playing, its position moving as if it were heard.
+void MixerSetMuted(MixerVoice* voice, bool muted);
 bool MixerIsPlaying(MixerVoice* voice, bool* looping);
 // The position in bytes: where the next samples will be taken from.
 uint32_t MixerPosition(MixerVoice* voice);

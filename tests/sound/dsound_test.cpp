@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/host.h"
+#include "platform/window_object.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace {
@@ -299,7 +301,7 @@ TEST_F(SoundTest, AnEffectLastsItsLengthAtEveryOutputRate) {
       {11025, 1, 4000}, {22050, 2, 8000}, {44100, 2, 16000}, {48000, 2, 17415}, {8000, 1, 2903},
   };
   for (const Case& c : cases) {
-    HeadlessReset();
+    HeadlessResetAudio();
     HeadlessSetAudioFormat(c.rate, c.channels);
     OpenSound();
     HeadlessCaptureAudio(true);
@@ -429,4 +431,68 @@ TEST_F(SoundTest, BuffersOutlivingTheirDirectSoundObjectAreSilencedNotBroken) {
   EXPECT_EQ(buffer->GetStatus(&status), DSERR_INVALIDCALL);
   EXPECT_EQ(status, 0u);
   EXPECT_EQ(buffer->Release(), 0u);
+}
+
+// Buffers are heard only while the window has the focus, unless made to be heard always;
+// a silenced buffer plays on, so it is further on when the window comes back.
+TEST_F(SoundTest, BuffersGoSilentWhileTheWindowIsInTheBackground) {
+  struct Case {
+    const char* name;
+    DWORD flags;
+    bool heardAway;
+  };
+  const std::vector<Case> cases = {
+      {"normal", 0, false},
+      {"global focus", DSBCAPS_GLOBALFOCUS, true},
+      {"sticky focus", DSBCAPS_STICKYFOCUS, true},
+  };
+  OpenSound();
+  HeadlessCaptureAudio(true);
+  const HostWindow host = WindowHost(window);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WAVEFORMATEX format = EffectBufferFormat();
+    DSBUFFERDESC desc = Description(11025, &format);  // one second
+    desc.dwFlags |= c.flags;
+    LPDIRECTSOUNDBUFFER buffer = nullptr;
+    ASSERT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+    Write(buffer, std::vector<BYTE>(11025, 0xA0));  // 0.25
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    // 50 ms with the focus, 50 ms without, 50 ms with it again: the middle of each.
+    std::vector<float> heard;
+    for (bool focused : {true, false, true}) {
+      HeadlessSetFocus(host, focused);
+      HostPumpEvents();
+      const size_t start = HeadlessCapturedAudio().size();
+      HeadlessAdvanceMicroseconds(50'000);
+      heard.push_back(HeadlessCapturedAudio()[start + 2205]);
+    }
+    EXPECT_FLOAT_EQ(heard[0], 0.25f);
+    EXPECT_FLOAT_EQ(heard[1], c.heardAway ? 0.25f : 0.0f);
+    EXPECT_FLOAT_EQ(heard[2], 0.25f);
+    DWORD position = 0;
+    ASSERT_EQ(buffer->GetCurrentPosition(&position, nullptr), DS_OK);
+    EXPECT_NEAR(position, 1654.0, 2.0);  // 150 ms of 11025 Hz
+    buffer->Release();
+  }
+}
+
+// The game sets up its sound before its window is shown: from then on it is heard.
+TEST_F(SoundTest, SoundSetUpBeforeTheWindowIsShownIsHeardOnceItIs) {
+  ShowWindow(window, SW_HIDE);
+  HeadlessSetFocus(WindowHost(window), false);
+  HostPumpEvents();
+  OpenSound();
+  HeadlessCaptureAudio(true);
+  LPDIRECTSOUNDBUFFER buffer = Filled(11025, 0xA0);
+  ASSERT_NE(buffer, nullptr);
+  ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+  HeadlessAdvanceMicroseconds(50'000);
+  EXPECT_FLOAT_EQ(HeadlessCapturedAudio()[2205], 0.0f);
+  ShowWindow(window, SW_SHOW);
+  HostPumpEvents();
+  const size_t start = HeadlessCapturedAudio().size();
+  HeadlessAdvanceMicroseconds(50'000);
+  EXPECT_FLOAT_EQ(HeadlessCapturedAudio()[start + 2205], 0.25f);
+  buffer->Release();
 }

@@ -14,6 +14,8 @@
 #include <windows.h>
 #include <dsound.h>
 
+#include "platform/host/sdl/sdl_window.h"
+#include "platform/window_object.h"
 #include "sound/sound_effect.h"
 #include "tests/sound/riff_file.h"
 
@@ -59,6 +61,16 @@ TEST(SdlDiskAudio, APlayedEffectComesOutAtItsLength) {
   ASSERT_EQ(DirectSoundCreate(nullptr, &sound, nullptr), DS_OK);
   const double opened = Seconds();
   ASSERT_EQ(sound->SetCooperativeLevel(window, DSSCL_NORMAL), DS_OK);
+  // The dummy desktop never gives a window the focus, so it is said here, as a desktop
+  // would when the window comes to the front: the window's sound is heard from then on.
+  ShowWindow(window, SW_SHOW);
+  SDL_Event focus = {};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SdlWindowRecord* record = SdlFindWindow(WindowHost(window));
+  ASSERT_NE(record, nullptr);
+  focus.window.windowID = SDL_GetWindowID(record->window);
+  SDL_PushEvent(&focus);
 
   // 4000 samples at 11025 Hz: 362.8 ms at half level.
   TempFile wav(Riff("WAVE", Chunk("fmt ", WaveFormat(1, 1, 11025, 8)) + Chunk("data", std::string(4000, '\xC0'))));

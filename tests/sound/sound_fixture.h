@@ -1,5 +1,5 @@
-// DirectSound on the headless host: a window to cooperate with, the default device,
-// and buffers of the game's fixed format.
+// DirectSound on the headless host: a shown window to cooperate with, the default
+// device, and buffers of the game's fixed format.
 #pragma once
 #include <cstring>
 #include <vector>
@@ -21,6 +21,8 @@ class SoundTest : public ::testing::Test {
     HeadlessReset();
     window = MakePlainWindow("SOUNDTEST");
     ASSERT_NE(window, nullptr);
+    // Shown, the window takes the focus, and the buffers of its sound are heard.
+    ShowWindow(window, SW_SHOW);
   }
   void TearDown() override {
     if (sound) sound->Release();

@@ -1,10 +1,11 @@
 // The SDL host's presentation of the 8-bit display. The picture goes through its
 // palette straight into the window's own surface, letterboxed with its aspect kept, at
 // a whole scale when the window is large enough (shrunk to fit when it is not), nearest
-// pixel; only the rows of the picture that changed are converted and sent to the desktop,
-// so a present costs what the change costs, not what the whole screen would (through a
-// renderer, a software GL desktop spends over ten milliseconds on a full-screen frame). Nothing here waits
-// for the display's refresh: the layer paces presents itself.
+// pixel; only the rows of the picture that changed are converted and sent to the
+// desktop, so a present costs what the change costs, not what the whole screen would
+// (through a renderer, a software GL desktop spends over ten milliseconds on a
+// full-screen frame). Nothing here waits for the display's refresh: the layer paces
+// presents itself.
 #include <sys/prctl.h>
 #include <time.h>
 

@@ -11,20 +11,11 @@
 #include <ddraw.h>
 
 #include "display/bitmap_loader.h"
+#include "fuzz/driver/fuzz_display.h"
 #include "platform/bitmap_file.h"
 #include "platform/gdi_object.h"
 
 namespace {
-IDirectDraw7* Display() {
-  static IDirectDraw7* display = [] {
-    IDirectDraw7* made = nullptr;
-    if (DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&made), IID_IDirectDraw7, nullptr) != DD_OK)
-      __builtin_trap();
-    return made;
-  }();
-  return display;
-}
-
 // Every pixel's colour through GDI, so a read past the pixels would show; and a
 // smaller copy of the picture.
 void Sample(DibImage& image) {
@@ -51,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (file < 0) __builtin_trap();
   if (ftruncate(file, 0) != 0 || pwrite(file, data, size, 0) != static_cast<ssize_t>(size)) __builtin_trap();
   const std::string path = "/proc/self/fd/" + std::to_string(file);
-  if (IDirectDrawSurface7* surface = LoadBitmapSurface(Display(), path.c_str(), 0, 0)) {
+  if (IDirectDrawSurface7* surface = LoadBitmapSurface(FuzzDisplay(), path.c_str(), 0, 0)) {
     SetSourceColorKey(surface, RGB(0, 0, 0));
     ReloadBitmap(surface, path.c_str());
     surface->Release();

@@ -11,19 +11,10 @@
 #include <ddraw.h>
 
 #include "display/bitmap_loader.h"
+#include "fuzz/driver/fuzz_display.h"
 #include "platform/resource_file.h"
 
 namespace {
-IDirectDraw7* Display() {
-  static IDirectDraw7* display = [] {
-    IDirectDraw7* made = nullptr;
-    if (DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&made), IID_IDirectDraw7, nullptr) != DD_OK)
-      __builtin_trap();
-    return made;
-  }();
-  return display;
-}
-
 void Put(std::vector<uint8_t>& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
@@ -56,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (file < 0) __builtin_trap();
   if (ftruncate(file, 0) != 0 || pwrite(file, data, size, 0) != static_cast<ssize_t>(size)) __builtin_trap();
   const std::string path = "/proc/self/fd/" + std::to_string(file);
-  if (IDirectDrawPalette* palette = LoadPalette(Display(), path.c_str())) palette->Release();
+  if (IDirectDrawPalette* palette = LoadPalette(FuzzDisplay(), path.c_str())) palette->Release();
 
   const std::vector<uint8_t> resources = AsResource(data, size);
   if (SetExecutableResources(resources.data(), resources.size())) {
-    if (IDirectDrawPalette* palette = LoadPalette(Display(), MAKEINTRESOURCE(1))) palette->Release();
+    if (IDirectDrawPalette* palette = LoadPalette(FuzzDisplay(), MAKEINTRESOURCE(1))) palette->Release();
   }
   RestoreEmbeddedResources();
   return 0;

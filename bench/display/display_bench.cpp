@@ -13,6 +13,7 @@
 
 #include "display/bitmap_loader.h"
 #include "resources/resource.h"
+#include "tests/support/offscreen_surface.h"
 
 namespace {
 constexpr int kScreenW = 800, kScreenH = 600;
@@ -26,18 +27,6 @@ struct Surfaces {
   SDL_Surface* sdlBackground = nullptr;
   SDL_Surface* sdlSprite = nullptr;
 };
-
-IDirectDrawSurface7* Plain(IDirectDraw7* display, int w, int h) {
-  DDSURFACEDESC2 desc = {};
-  desc.dwSize = sizeof desc;
-  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  desc.dwWidth = static_cast<DWORD>(w);
-  desc.dwHeight = static_cast<DWORD>(h);
-  IDirectDrawSurface7* surface = nullptr;
-  display->CreateSurface(&desc, &surface, nullptr);
-  return surface;
-}
 
 // The same pixels in an 8-bit SDL surface.
 SDL_Surface* Mirror(IDirectDrawSurface7* surface) {
@@ -57,8 +46,8 @@ Surfaces& Shared() {
   static Surfaces s = [] {
     Surfaces made;
     DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&made.display), IID_IDirectDraw7, nullptr);
-    made.target = Plain(made.display, kScreenW, kScreenH);
-    made.background = Plain(made.display, kScreenW, kScreenH);
+    made.target = MakeOffscreenSurface(made.display, kScreenW, kScreenH);
+    made.background = MakeOffscreenSurface(made.display, kScreenW, kScreenH);
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof desc;
     made.background->Lock(nullptr, &desc, 0, nullptr);

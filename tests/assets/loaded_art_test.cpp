@@ -76,7 +76,7 @@ TEST_F(LoadedArt, BlackIsEverySpritesColourKeyAndOnlyBlackLetsThePlayfieldThroug
     EXPECT_EQ(key.dwColorSpaceLowValue, kBlack);
     EXPECT_EQ(key.dwColorSpaceHighValue, kBlack);
 
-    IDirectDrawSurface7* field = CreatePlainSurface(display, p.width, p.height);
+    IDirectDrawSurface7* field = MakeOffscreenSurface(display, p.width, p.height);
     ASSERT_NE(field, nullptr);
     WritePixels(field, [](int, int) { return kPlayfield; });
     ASSERT_EQ(field->BltFast(0, 0, sprite, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);

@@ -253,7 +253,7 @@ TEST_F(LoaderTest, ReloadBitmapStretchesOverASurfaceOfAnotherSize) {
   UseResources({{kBitmapType, 310, BuildPackedDib(spec)}});
   const uint8_t cube[] = {0, 224, 28, 3, 255};
   for (const SurfaceSize size : {SurfaceSize{8, 4}, SurfaceSize{2, 1}, SurfaceSize{12, 2}}) {
-    IDirectDrawSurface7* surface = CreatePlainSurface(display, size.width, size.height);
+    IDirectDrawSurface7* surface = MakeOffscreenSurface(display, size.width, size.height);
     WritePixels(surface, [](int, int) { return 99; });
     ASSERT_EQ(ReloadBitmap(surface, MAKEINTRESOURCE(310)), DD_OK);
     const std::vector<uint8_t> pixels = ReadPixels(surface);
@@ -276,7 +276,7 @@ TEST_F(LoaderTest, MatchColorFindsThePaletteIndexAndLeavesTheFirstPixel) {
   for (int i = 0; i < 256; ++i) entries[i] = {static_cast<BYTE>(i), 100, 100, 0};
   entries[200] = {0, 0, 0, 0};  // black only here
   SetScreenPalette(entries);
-  IDirectDrawSurface7* surface = CreatePlainSurface(display, 6, 3);
+  IDirectDrawSurface7* surface = MakeOffscreenSurface(display, 6, 3);
   WritePixels(surface, [](int x, int y) { return static_cast<uint8_t>(0x12 + x + 6 * y); });
   const std::vector<uint8_t> before = ReadPixels(surface);
   EXPECT_EQ(MatchColor(surface, RGB(0, 0, 0)), 200u);
@@ -302,7 +302,7 @@ TEST_F(LoaderTest, MatchColorFindsThePaletteIndexAndLeavesTheFirstPixel) {
 }
 
 TEST_F(LoaderTest, CopyBitmapToSurfaceRefusesWhatIsMissing) {
-  IDirectDrawSurface7* surface = CreatePlainSurface(display, 4, 4);
+  IDirectDrawSurface7* surface = MakeOffscreenSurface(display, 4, 4);
   EXPECT_EQ(CopyBitmapToSurface(surface, nullptr, 0, 0, 0, 0), E_FAIL);
   HBITMAP bitmap = static_cast<HBITMAP>(
       LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDB_BOMB), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));

@@ -169,8 +169,8 @@ TEST_F(DirectDrawTest, CooperativeLevelFlagsAreChecked) {
 }
 
 TEST_F(DirectDrawTest, BlitsWhoseRectanglesDoNotFitFailAndWriteNothing) {
-  IDirectDrawSurface7* dest = CreatePlainSurface(display, 40, 30);
-  IDirectDrawSurface7* src = CreatePlainSurface(display, 10, 8);
+  IDirectDrawSurface7* dest = MakeOffscreenSurface(display, 40, 30);
+  IDirectDrawSurface7* src = MakeOffscreenSurface(display, 10, 8);
   WritePixels(dest, Pattern);
   WritePixels(src, [](int, int) { return 200; });
   const std::vector<uint8_t> before = ReadPixels(dest);
@@ -208,8 +208,8 @@ TEST_F(DirectDrawTest, BlitsWhoseRectanglesDoNotFitFailAndWriteNothing) {
 }
 
 TEST_F(DirectDrawTest, BlitParametersAreChecked) {
-  IDirectDrawSurface7* dest = CreatePlainSurface(display, 8, 8);
-  IDirectDrawSurface7* src = CreatePlainSurface(display, 4, 4);
+  IDirectDrawSurface7* dest = MakeOffscreenSurface(display, 8, 8);
+  IDirectDrawSurface7* src = MakeOffscreenSurface(display, 4, 4);
   DDBLTFX wrongSize = FillOf(1);
   wrongSize.dwSize = 100;  // the 32-bit size, not this structure's
   EXPECT_EQ(dest->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &wrongSize), DDERR_INVALIDPARAMS);
@@ -223,7 +223,7 @@ TEST_F(DirectDrawTest, BlitParametersAreChecked) {
 }
 
 TEST_F(DirectDrawTest, ColorFillCoversExactlyItsRectangle) {
-  IDirectDrawSurface7* dest = CreatePlainSurface(display, 20, 10);
+  IDirectDrawSurface7* dest = MakeOffscreenSurface(display, 20, 10);
   WritePixels(dest, [](int, int) { return 1; });
   RECT box = {3, 2, 17, 9};
   DDBLTFX fx = FillOf(0xFFFFFF);  // only the low byte means anything at 8 bits
@@ -239,8 +239,8 @@ TEST_F(DirectDrawTest, ColorFillCoversExactlyItsRectangle) {
 
 TEST_F(DirectDrawTest, BltFastWithSourceKeyLeavesKeyedPixelsAndHonoursTheSourceRectangle) {
   // Rows long enough for the wide copy and a remainder: 37 of the sprite's 40 columns.
-  IDirectDrawSurface7* dest = CreatePlainSurface(display, 64, 16);
-  IDirectDrawSurface7* sprite = CreatePlainSurface(display, 40, 8);
+  IDirectDrawSurface7* dest = MakeOffscreenSurface(display, 64, 16);
+  IDirectDrawSurface7* sprite = MakeOffscreenSurface(display, 40, 8);
   WritePixels(dest, [](int, int) { return 50; });
   // A sprite of 3 on a background of key 0, with a 9 in its top-left corner.
   auto spritePixel = [](int x, int y) -> uint8_t { return x == 0 && y == 0 ? 9 : (x + y) % 3 ? 3 : 0; };
@@ -266,8 +266,8 @@ TEST_F(DirectDrawTest, BltFastWithSourceKeyLeavesKeyedPixelsAndHonoursTheSourceR
 }
 
 TEST_F(DirectDrawTest, BltStretchesAndCopiesWithinOneSurfaceWithoutSmearing) {
-  IDirectDrawSurface7* src = CreatePlainSurface(display, 2, 2);
-  IDirectDrawSurface7* dest = CreatePlainSurface(display, 8, 8);
+  IDirectDrawSurface7* src = MakeOffscreenSurface(display, 2, 2);
+  IDirectDrawSurface7* dest = MakeOffscreenSurface(display, 8, 8);
   WritePixels(src, [](int x, int y) { return static_cast<uint8_t>(10 + x + 2 * y); });
   RECT big = {0, 0, 4, 4};
   ASSERT_EQ(dest->Blt(&big, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
@@ -284,7 +284,7 @@ TEST_F(DirectDrawTest, BltStretchesAndCopiesWithinOneSurfaceWithoutSmearing) {
 }
 
 TEST_F(DirectDrawTest, LockGivesTheRectanglesMemoryOnceUntilUnlocked) {
-  IDirectDrawSurface7* surface = CreatePlainSurface(display, 10, 6);
+  IDirectDrawSurface7* surface = MakeOffscreenSurface(display, 10, 6);
   WritePixels(surface, Pattern);
   DDSURFACEDESC2 desc = {};
   desc.dwSize = sizeof desc;
@@ -308,7 +308,7 @@ TEST_F(DirectDrawTest, LockGivesTheRectanglesMemoryOnceUntilUnlocked) {
 }
 
 TEST_F(DirectDrawTest, AReleasedDeviceContextCanNoLongerDraw) {
-  IDirectDrawSurface7* surface = CreatePlainSurface(display, 4, 4);
+  IDirectDrawSurface7* surface = MakeOffscreenSurface(display, 4, 4);
   HDC dc = nullptr;
   ASSERT_EQ(surface->GetDC(&dc), DD_OK);
   HDC second = nullptr;
@@ -324,7 +324,7 @@ TEST_F(DirectDrawTest, AReleasedDeviceContextCanNoLongerDraw) {
 
 TEST_F(DirectDrawTest, LostSurfacesRefuseEveryUseButKeepTheirPicture) {
   MakeChain();
-  IDirectDrawSurface7* plain = CreatePlainSurface(display, 8, 8);
+  IDirectDrawSurface7* plain = MakeOffscreenSurface(display, 8, 8);
   WritePixels(plain, Pattern);
   const std::vector<uint8_t> picture = ReadPixels(plain);
   DirectDrawLoseAllSurfaces();
@@ -401,7 +401,7 @@ TEST_F(DirectDrawTest, PalettesCheckTheirSizeAndRanges) {
 
   IDirectDrawPalette* small = nullptr;
   ASSERT_EQ(display->CreatePalette(DDPCAPS_4BIT, entries, &small, nullptr), DD_OK);
-  IDirectDrawSurface7* surface = CreatePlainSurface(display, 4, 4);
+  IDirectDrawSurface7* surface = MakeOffscreenSurface(display, 4, 4);
   EXPECT_EQ(surface->SetPalette(small), DDERR_INVALIDPIXELFORMAT);
   // The surface holds a reference on its palette until it goes.
   ASSERT_EQ(surface->SetPalette(palette), DD_OK);

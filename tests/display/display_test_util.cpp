@@ -56,17 +56,6 @@ IDirectDraw7* CreateExclusiveDisplay(HWND window) {
   return display;
 }
 
-IDirectDrawSurface7* CreatePlainSurface(IDirectDraw7* display, int width, int height) {
-  DDSURFACEDESC2 desc = {};
-  desc.dwSize = sizeof desc;
-  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  desc.dwWidth = static_cast<DWORD>(width);
-  desc.dwHeight = static_cast<DWORD>(height);
-  IDirectDrawSurface7* surface = nullptr;
-  return display->CreateSurface(&desc, &surface, nullptr) == DD_OK ? surface : nullptr;
-}
-
 SurfaceSize SizeOf(IDirectDrawSurface7* surface) {
   DDSURFACEDESC2 desc = {};
   desc.dwSize = sizeof desc;

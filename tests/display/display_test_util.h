@@ -9,6 +9,7 @@
 #include <ddraw.h>
 
 #include "platform/host/host.h"
+#include "tests/support/offscreen_surface.h"
 
 // A shown, focused 800 x 600 popup window, as the game creates it.
 HWND CreateTestWindow();
@@ -18,7 +19,6 @@ void PumpMessages();
 
 // A display object for the window in exclusive full screen at 800 x 600 x 8.
 IDirectDraw7* CreateExclusiveDisplay(HWND window);
-IDirectDrawSurface7* CreatePlainSurface(IDirectDraw7* display, int width, int height);
 // The game's flip chain: a system-memory primary with one back buffer. The first failing
 // call's result, or DD_OK.
 HRESULT CreateFlipChain(IDirectDraw7* display, IDirectDrawSurface7** primary, IDirectDrawSurface7** back);

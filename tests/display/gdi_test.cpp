@@ -174,7 +174,7 @@ class GdiSurfaceTest : public ::testing::Test {
     entries[201] = {0, 255, 0, 0};
     ASSERT_EQ(display->CreatePalette(DDPCAPS_8BIT, entries, &palette, nullptr), DD_OK);
     ASSERT_EQ(primary->SetPalette(palette), DD_OK);
-    surface = CreatePlainSurface(display, 40, 20);
+    surface = MakeOffscreenSurface(display, 40, 20);
     ASSERT_NE(surface, nullptr);
     WritePixels(surface, [](int, int) { return 17; });
     ASSERT_EQ(surface->GetDC(&dc), DD_OK);

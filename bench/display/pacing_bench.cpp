@@ -18,23 +18,11 @@
 #include "bench/display/bench_clock.h"
 #include "platform/ddraw_object.h"
 #include "resources/resource.h"
-
-namespace {
-
-LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-}  // namespace
+#include "tests/support/plain_window.h"
 
 int main(int argc, char** argv) {
   const double runSeconds = argc > 1 ? std::atof(argv[1]) : 4.0;
-  WNDCLASSEXA wc = {};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = Proc;
-  wc.lpszClassName = "PACING";
-  RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(WS_EX_TOPMOST, "PACING", "Gorvix pacing", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+  HWND window = MakePlainWindow("PACING", "Gorvix pacing", 800, 600, WS_EX_TOPMOST);
   if (!window) {
     std::puts("pacing: no display to present to; nothing measured");
     return 0;

@@ -8,20 +8,10 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-}  // namespace
+#include "tests/support/plain_window.h"
 
 HWND CreateTestWindow() {
-  WNDCLASSEXA wc = {};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = TestWindowProc;
-  wc.lpszClassName = "DISPLAYTEST";
-  RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(WS_EX_TOPMOST, "DISPLAYTEST", "Gorvix", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+  HWND window = MakePlainWindow("DISPLAYTEST", "Gorvix", 800, 600, WS_EX_TOPMOST);
   if (window) ShowWindow(window, SW_SHOWDEFAULT);
   PumpMessages();
   return window;

@@ -18,12 +18,9 @@
 #include "platform/window_object.h"
 #include "sound/sound_effect.h"
 #include "tests/sound/riff_file.h"
+#include "tests/support/plain_window.h"
 
 namespace {
-LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 std::vector<float> ReadFloats(const std::string& path) {
   std::vector<float> samples;
   FILE* file = std::fopen(path.c_str(), "rb");
@@ -49,13 +46,7 @@ TEST(SdlDiskAudio, APlayedEffectComesOutAtItsLength) {
   setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
 
-  WNDCLASSEXA wc = {};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = Proc;
-  wc.lpszClassName = "SDLSOUNDTEST";
-  ASSERT_NE(RegisterClassExA(&wc), 0);
-  HWND window = CreateWindowExA(0, "SDLSOUNDTEST", "Gorvix", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+  HWND window = MakePlainWindow("SDLSOUNDTEST");
   ASSERT_NE(window, nullptr);
   LPDIRECTSOUND sound = nullptr;
   ASSERT_EQ(DirectSoundCreate(nullptr, &sound, nullptr), DS_OK);

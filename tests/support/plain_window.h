@@ -10,13 +10,14 @@ inline LRESULT CALLBACK PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, 
 }
 
 // Registers the class (a second registration of the same name fails harmlessly) and
-// makes the window; nullptr if no window could be made.
-inline HWND MakePlainWindow(const char* className, const char* title = "Gorvix", int width = 800, int height = 600) {
+// makes the window, with the extended style given; nullptr if no window could be made.
+inline HWND MakePlainWindow(const char* className, const char* title = "Gorvix", int width = 800, int height = 600,
+                            DWORD exStyle = 0) {
   WNDCLASSEXA wc = {};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = PlainWindowProc;
   wc.lpszClassName = className;
   RegisterClassExA(&wc);
-  return CreateWindowExA(0, className, title, WS_POPUP, 0, 0, width, height, nullptr, nullptr, GetModuleHandleA(nullptr),
+  return CreateWindowExA(exStyle, className, title, WS_POPUP, 0, 0, width, height, nullptr, nullptr, GetModuleHandleA(nullptr),
                          nullptr);
 }

@@ -31,12 +31,11 @@ void RestorePicture(IDirectDrawSurface7* surface, LPCSTR name) {
 
 namespace {
 // The background is the one picture read from outside: say which file, and where.
-HRESULT ReportBackgroundFailure(const char* target, HRESULT hr) {
+HRESULT ReportMissingBackground() {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::current_path(error) / kBackgroundFile;
-  const std::string step = std::string("drawing the background into the ") + target +
-                           (gBackgroundSurface ? std::string() : " (" + path.string() + " could not be loaded)");
-  return ReportStartupFailure(step.c_str(), hr);
+  const std::string step = "loading the background (" + path.string() + " could not be loaded)";
+  return ReportStartupFailure(step.c_str(), DDERR_NOTFOUND);
 }
 }  // namespace
 
@@ -75,11 +74,14 @@ HRESULT InitDisplay(HWND window) {
 
   LoadActorSprites();
 
+  // Without its background the game cannot start; a blit is never given an empty source,
+  // which not every DirectDraw survives.
+  if (!gBackgroundSurface) return ReportMissingBackground();
   // The strips the game never repaints must be in both buffers of the chain.
   hr = gBackBuffer->BltFast(0, 0, gBackgroundSurface, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
-  if (FAILED(hr)) return ReportBackgroundFailure("back buffer", hr);
+  if (FAILED(hr)) return ReportStartupFailure("drawing the background into the back buffer", hr);
   hr = gPrimarySurface->BltFast(0, 0, gBackgroundSurface, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
-  if (FAILED(hr)) return ReportBackgroundFailure("screen", hr);
+  if (FAILED(hr)) return ReportStartupFailure("drawing the background into the screen", hr);
   return DD_OK;
 }
 

@@ -122,8 +122,9 @@ TEST_F(DisplayTest, AfterStartUpBothBuffersHoldTheWholeBackgroundInItsOwnPalette
   EXPECT_NE(gPlayer->bodyFrames[0], nullptr);  // the actors' sprites came with it
 }
 
-TEST_F(DisplayTest, AMissingBackgroundEndsStartUpWithTheBlitsResultAfterTheCubeWasSet) {
-  ASSERT_EQ(InitDisplay(window), DDERR_INVALIDPARAMS);
+TEST_F(DisplayTest, AMissingBackgroundEndsStartUpBeforeAnyBlitAfterTheCubeWasSet) {
+  // Its own result, not that of a blit given no source.
+  ASSERT_EQ(InitDisplay(window), DDERR_NOTFOUND);
   EXPECT_EQ(gBackgroundSurface, nullptr);
   ASSERT_NE(gPalette, nullptr);
   IDirectDrawPalette* attached = nullptr;

@@ -5,11 +5,12 @@
 
 namespace {
 // A bitmap by name: a resource of the executable first, else a BMP file of that path;
-// both as a DIB section that keeps its own colours.
+// both as a DIB section that keeps its own colours. A resource number is no path: when
+// its resource is missing, the load fails.
 HBITMAP LoadBitmapHandle(LPCSTR name, int width, int height) {
   HBITMAP bitmap = static_cast<HBITMAP>(
       LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, width, height, LR_CREATEDIBSECTION));
-  if (!bitmap)
+  if (!bitmap && !IS_INTRESOURCE(name))
     bitmap = static_cast<HBITMAP>(
         LoadImageA(nullptr, name, IMAGE_BITMAP, width, height, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
   return bitmap;

@@ -20,7 +20,7 @@
 #include "game/game_flow.h"
 #include "input/keyboard.h"
 #include "bench/display/bench_clock.h"
-#include "platform/ddraw_object.h"
+#include "platform/ddraw/ddraw_object.h"
 
 int main(int argc, char** argv) {
   const double runSeconds = argc > 1 ? std::atof(argv[1]) : 4.0;

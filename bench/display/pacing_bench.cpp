@@ -16,7 +16,7 @@
 
 #include "display/bitmap_loader.h"
 #include "bench/display/bench_clock.h"
-#include "platform/ddraw_object.h"
+#include "platform/ddraw/ddraw_object.h"
 #include "resources/resource.h"
 #include "tests/support/plain_window.h"
 

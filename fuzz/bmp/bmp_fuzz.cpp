@@ -12,8 +12,8 @@
 
 #include "display/bitmap_loader.h"
 #include "fuzz/driver/fuzz_display.h"
-#include "platform/bitmap_file.h"
-#include "platform/gdi_object.h"
+#include "platform/gdi/bitmap_file.h"
+#include "platform/gdi/gdi_object.h"
 
 namespace {
 // Every pixel's colour through GDI, so a read past the pixels would show; and a

@@ -1,7 +1,7 @@
 // The dialog template reader on arbitrary bytes.
 #include <cstdint>
 
-#include "platform/dialog_template.h"
+#include "platform/user/dialog_template.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DialogTemplate t;

@@ -12,7 +12,7 @@
 
 #include "display/bitmap_loader.h"
 #include "fuzz/driver/fuzz_display.h"
-#include "platform/resource_file.h"
+#include "platform/kernel/resource_file.h"
 
 namespace {
 void Put(std::vector<uint8_t>& out, uint32_t v, int bytes) {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/resource_file.h"
+#include "platform/kernel/resource_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (SetExecutableResources(data, size)) {

@@ -1,5 +1,5 @@
 // The .res image that the build assembles into the executable.
-#include "platform/resource_file.h"
+#include "platform/kernel/resource_file.h"
 
 extern "C" const uint8_t gEmbeddedResources[];
 extern "C" const uint8_t gEmbeddedResourcesEnd[];

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "display/bitmap_loader.h"
-#include "platform/ddraw_object.h"
+#include "platform/ddraw/ddraw_object.h"
 #include "platform/host/headless/headless.h"
-#include "platform/resource_file.h"
+#include "platform/kernel/resource_file.h"
 #include "tests/support/offscreen_surface.h"
 
 void ActorTest::SetUp() {

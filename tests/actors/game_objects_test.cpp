@@ -8,7 +8,7 @@
 #include "app/game_objects.h"
 #include "display/display.h"
 #include "game/direction.h"
-#include "platform/ddraw_object.h"
+#include "platform/ddraw/ddraw_object.h"
 #include "platform/host/headless/headless.h"
 #include "tests/support/plain_window.h"
 

@@ -11,7 +11,7 @@
 #include "display/display.h"
 #include "game/actor_sprites.h"
 #include "game/direction.h"
-#include "platform/ddraw_object.h"
+#include "platform/ddraw/ddraw_object.h"
 #include "platform/host/headless/headless.h"
 #include "tests/support/plain_window.h"
 

@@ -10,7 +10,7 @@
 #include "game/explosion.h"
 #include "game/player.h"
 #include "game/projectile.h"
-#include "platform/resource_file.h"
+#include "platform/kernel/resource_file.h"
 #include "resources/resource.h"
 #include "tests/actors/actor_fixture.h"
 

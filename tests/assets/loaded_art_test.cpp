@@ -9,7 +9,7 @@
 #include "art_catalogue.h"
 #include "asset_bytes.h"
 #include "display/bitmap_loader.h"
-#include "tests/display/display_test_util.h"
+#include "tests/support/display_test_util.h"
 
 namespace {
 Rows AsRows(const std::vector<uint8_t>& pixels, int width) {

@@ -10,10 +10,10 @@
 #include <ddraw.h>
 
 #include "display/bitmap_loader.h"
-#include "platform/ddraw_object.h"
-#include "platform/resource_file.h"
+#include "platform/ddraw/ddraw_object.h"
+#include "platform/kernel/resource_file.h"
 #include "resources/resource.h"
-#include "tests/display/display_test_util.h"
+#include "tests/support/display_test_util.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/res_builder.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/font.h"
+#include "platform/gdi/font.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -18,7 +18,7 @@
 #include "input/keyboard.h"
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_audio.h"
-#include "platform/window_object.h"
+#include "platform/user/window_object.h"
 #include "sound/sound_effect.h"
 #include "tests/gameplay/program.h"
 #include "tests/support/child_process.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "input/keyboard.h"
-#include "tests/input/keyboard_window.h"
+#include "tests/support/keyboard_window.h"
 
 namespace {
 // What the frame step hands the game tick: right, up, left, down.

@@ -12,7 +12,7 @@
 #include "game/game_flow.h"
 #include "game/game_tick.h"
 #include "game/status_panel.h"
-#include "platform/ddraw_object.h"
+#include "platform/ddraw/ddraw_object.h"
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_audio.h"
 #include "platform/host/headless/headless_video.h"

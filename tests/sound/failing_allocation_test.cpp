@@ -4,8 +4,8 @@
 #include <new>
 
 #include "sound/sound_effect.h"
-#include "tests/sound/riff_file.h"
-#include "tests/sound/sound_fixture.h"
+#include "tests/support/riff_file.h"
+#include "tests/support/sound_fixture.h"
 
 namespace {
 size_t gFailingSize = 0;  // 0: every allocation succeeds

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "sound/sound_effect.h"
-#include "tests/sound/riff_file.h"
-#include "tests/sound/sound_fixture.h"
+#include "tests/support/riff_file.h"
+#include "tests/support/sound_fixture.h"
 
 namespace {
 std::string Wave(const std::string& body) { return Riff("WAVE", body); }

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "sound/sound_effect.h"
-#include "tests/sound/riff_file.h"
-#include "platform/window_object.h"
-#include "tests/sound/sound_fixture.h"
+#include "tests/support/riff_file.h"
+#include "platform/user/window_object.h"
+#include "tests/support/sound_fixture.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/host/sdl/sdl_window.h"
-#include "platform/trace.h"
+#include "platform/host/trace.h"
 
 namespace {
 std::map<HostWindow, std::unique_ptr<SdlWindowRecord>>& Windows() {

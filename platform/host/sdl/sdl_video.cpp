@@ -16,7 +16,7 @@
 
 #include "platform/host/host_video.h"
 #include "platform/host/sdl/sdl_window.h"
-#include "platform/trace.h"
+#include "platform/host/trace.h"
 
 namespace {
 // A flip that presented nothing sleeps this long: short against a 20 ms game tick, long

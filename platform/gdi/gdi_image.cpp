@@ -1,0 +1,53 @@
+// LoadImageA for bitmaps: a bitmap resource of a module, or a BMP file, as a DIB
+// section that keeps its own depth and colour table, scaled when a size is asked for.
+#include <cstdio>
+#include <vector>
+
+#include "platform/gdi/gdi_object.h"
+#include "platform/kernel/resource_file.h"
+
+namespace {
+// A BMP file larger than the largest accepted picture with its headers is not read.
+constexpr long kMaxBitmapFileBytes = static_cast<long>(kMaxBitmapBytes + (1 << 16));
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return false;
+  bool ok = std::fseek(file, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(file) : -1;
+  ok = ok && size >= 0 && size <= kMaxBitmapFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(size));
+    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  }
+  std::fclose(file);
+  return ok;
+}
+
+HANDLE LoadBitmapImage(HINSTANCE hInst, LPCSTR name, int cx, int cy, UINT fuLoad) {
+  if (!name || cx < 0 || cy < 0) return nullptr;
+  DibImage image;
+  if (fuLoad & LR_LOADFROMFILE) {
+    std::vector<uint8_t> bytes;
+    if (IS_INTRESOURCE(name) || !ReadWholeFile(name, bytes) || !ReadBitmapFile(bytes.data(), bytes.size(), image))
+      return nullptr;
+  } else {
+    // A null instance asks for the system's own bitmaps, of which there are none here.
+    if (!hInst) return nullptr;
+    const ResourceEntry* entry = FindResourceEntry(hInst, name, RT_BITMAP);
+    if (!entry || !ReadPackedDib(entry->data, entry->size, image)) return nullptr;
+  }
+  const int width = cx ? cx : image.width;
+  const int height = cy ? cy : image.height;
+  if (width != image.width || height != image.height) {
+    image = ScaleDib(image, width, height);
+    if (image.bits.empty()) return nullptr;
+  }
+  return GdiCreateBitmap(std::move(image));
+}
+}  // namespace
+
+HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
+  if (type == IMAGE_BITMAP) return LoadBitmapImage(hInst, name, cx, cy, fuLoad);
+  return nullptr;
+}

@@ -1,0 +1,62 @@
+// Kernel functions: the module handle, the performance counter and Sleep on the host's
+// clock, and debugger output (to standard error).
+#include <cstdio>
+#include <string>
+
+#include <windows.h>
+
+#include "platform/host/host.h"
+#include "platform/kernel/resource_file.h"
+#include "platform/kernel/sleep_hook.h"
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
+  // Only the executable itself is loaded; no other module exists.
+  return lpModuleName ? nullptr : ExecutableModule();
+}
+
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency) {
+  if (!lpFrequency) return FALSE;
+  lpFrequency->QuadPart = static_cast<LONGLONG>(HostClockFrequency());
+  return TRUE;
+}
+
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount) {
+  if (!lpPerformanceCount) return FALSE;
+  lpPerformanceCount->QuadPart = static_cast<LONGLONG>(HostClockCount());
+  return TRUE;
+}
+
+namespace {
+SleepHook gSleepHook = nullptr;
+}
+
+void SetSleepHook(SleepHook hook) { gSleepHook = hook; }
+
+void WINAPI Sleep(DWORD dwMilliseconds) {
+  // A program that sleeps keeps its windows alive: the host's events are taken in
+  // while it waits (they become queued messages; none is dispatched here).
+  constexpr DWORD kSlice = 10;
+  if (gSleepHook) gSleepHook();
+  do {
+    const DWORD slice = dwMilliseconds < kSlice ? dwMilliseconds : kSlice;
+    HostSleepMicroseconds(static_cast<uint64_t>(slice) * 1000);
+    HostPumpEvents();
+    dwMilliseconds -= slice;
+  } while (dwMilliseconds > 0);
+}
+
+void WINAPI OutputDebugStringA(LPCSTR lpOutputString) {
+  // A text sent again and again (a restore retried on every frame while the game is
+  // minimised) is written once, then counted until another text comes.
+  static std::string last;
+  static unsigned long repeats = 0;
+  if (!lpOutputString) return;
+  if (last == lpOutputString) {
+    ++repeats;
+    return;
+  }
+  if (repeats) std::fprintf(stderr, "(the line before repeated %lu more times)\n", repeats);
+  repeats = 0;
+  last = lpOutputString;
+  std::fputs(lpOutputString, stderr);
+}

@@ -1,0 +1,23 @@
+// Each control keeps its own state behind its window record: made when the window is
+// created (WM_NCCREATE) and freed when it is destroyed (WM_NCDESTROY).
+#pragma once
+#include "platform/user/window_object.h"
+
+template <typename State>
+State* ControlState(HWND hwnd, UINT message) {
+  if (message == WM_NCCREATE && !hwnd->extra) hwnd->extra = new State();
+  State* state = static_cast<State*>(hwnd->extra);
+  if (message == WM_NCDESTROY) {
+    delete state;
+    hwnd->extra = nullptr;
+    return nullptr;
+  }
+  return state;
+}
+
+// A greyed control that still has the focus (it was disabled while it had it) takes no
+// keys: the dialog's own keys (Tab and the rest) still move on from it.
+inline bool IgnoresKey(HWND hwnd, UINT message) {
+  const bool key = message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SYSKEYDOWN;
+  return key && (hwnd->style & WS_DISABLED);
+}

@@ -1,0 +1,490 @@
+// The DirectDraw layer: creating surfaces and the flip chain, the parameter checks,
+// blits with and without colour keys, locking, device contexts, palettes, modes,
+// drivers, and losing and restoring surfaces.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <windows.h>
+#include <ddraw.h>
+
+#include "platform/ddraw/ddraw_object.h"
+#include "platform/host/headless/headless.h"
+#include "platform/user/window_object.h"
+#include "tests/support/display_test_util.h"
+
+namespace {
+class DirectDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = CreateTestWindow();
+    ASSERT_NE(window, nullptr);
+    display = CreateExclusiveDisplay(window);
+    ASSERT_NE(display, nullptr);
+  }
+  void TearDown() override {
+    if (back) back->Release();
+    if (primary) primary->Release();
+    if (display) display->Release();
+    DestroyTestWindow(window);
+  }
+  void MakeChain() {
+    ASSERT_EQ(CreateFlipChain(display, &primary, &back), DD_OK);
+  }
+  HWND window = nullptr;
+  IDirectDraw7* display = nullptr;
+  IDirectDrawSurface7* primary = nullptr;
+  IDirectDrawSurface7* back = nullptr;
+};
+
+uint8_t Pattern(int x, int y) { return static_cast<uint8_t>(x * 3 + y * 7 + 1); }
+
+DDBLTFX FillOf(DWORD color) {
+  DDBLTFX fx = {};
+  fx.dwSize = sizeof fx;
+  fx.dwFillColor = color;
+  return fx;
+}
+}  // namespace
+
+TEST_F(DirectDrawTest, FlipChainIsTheModeSizedPrimaryInSystemMemoryWithOneBackBuffer) {
+  MakeChain();
+  DDSURFACEDESC2 desc = {};
+  desc.dwSize = sizeof desc;
+  ASSERT_EQ(primary->GetSurfaceDesc(&desc), DD_OK);
+  EXPECT_EQ(desc.dwWidth, 800u);
+  EXPECT_EQ(desc.dwHeight, 600u);
+  EXPECT_EQ(desc.dwBackBufferCount, 1u);
+  EXPECT_TRUE(desc.ddsCaps.dwCaps & DDSCAPS_SYSTEMMEMORY);
+  EXPECT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, 8u);
+  EXPECT_TRUE(desc.ddpfPixelFormat.dwFlags & DDPF_PALETTEINDEXED8);
+  EXPECT_TRUE(HostWindowIsFullscreen(WindowHost(window)));
+  // The back buffer's own attached surface is the front again: the chain is a ring.
+  DDSCAPS2 caps = {};
+  caps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+  IDirectDrawSurface7* again = nullptr;
+  ASSERT_EQ(back->GetAttachedSurface(&caps, &again), DD_OK);
+  EXPECT_EQ(again, primary);
+  again->Release();
+}
+
+TEST_F(DirectDrawTest, FlipExchangesThePicturesOfTheTwoBuffers) {
+  MakeChain();
+  WritePixels(back, [](int, int) { return 7; });
+  WritePixels(primary, [](int, int) { return 9; });
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(ReadPixels(primary), std::vector<uint8_t>(800 * 600, 7));
+  EXPECT_EQ(ReadPixels(back), std::vector<uint8_t>(800 * 600, 9));
+  EXPECT_EQ(back->Flip(nullptr, DDFLIP_WAIT), DDERR_NOTFLIPPABLE);
+}
+
+TEST_F(DirectDrawTest, CreateSurfaceRefusesWhatDirectDrawRefuses) {
+  struct Case {
+    const char* what;
+    DWORD flags;
+    DWORD caps;
+    DWORD width, height, backBuffers;
+    DWORD size;
+    HRESULT expected;
+  };
+  const DWORD kSize = sizeof(DDSURFACEDESC2);
+  const Case cases[] = {
+      {"the size of the structure wrong", DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 8, 8, 0, 124,
+       DDERR_INVALIDPARAMS},
+      {"an off-screen surface without a width", DDSD_CAPS | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 8, 8, 0, kSize,
+       DDERR_INVALIDPARAMS},
+      {"an off-screen surface of no height", DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 8, 0, 0,
+       kSize, DDERR_INVALIDPARAMS},
+      {"a primary with a size", DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_PRIMARYSURFACE, 8, 8, 0, kSize,
+       DDERR_INVALIDPARAMS},
+      {"a flipping primary without back buffers", DDSD_CAPS, DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX,
+       0, 0, 0, kSize, DDERR_INVALIDCAPS},
+      {"a flipping primary that is not complex", DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
+       DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP, 0, 0, 1, kSize, DDERR_INVALIDCAPS},
+      {"a chain of no back buffers", DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
+       DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX, 0, 0, 0, kSize, DDERR_INVALIDPARAMS},
+      {"system and video memory at once", DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT,
+       DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY, 8, 8, 0, kSize, DDERR_INVALIDCAPS},
+      {"a surface wider than any display", DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 100000, 8, 0,
+       kSize, DDERR_TOOBIGWIDTH},
+  };
+  for (const Case& c : cases) {
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = c.size;
+    desc.dwFlags = c.flags;
+    desc.ddsCaps.dwCaps = c.caps;
+    desc.dwWidth = c.width;
+    desc.dwHeight = c.height;
+    desc.dwBackBufferCount = c.backBuffers;
+    IDirectDrawSurface7* surface = reinterpret_cast<IDirectDrawSurface7*>(1);
+    EXPECT_EQ(display->CreateSurface(&desc, &surface, nullptr), c.expected) << c.what;
+    EXPECT_EQ(surface, nullptr) << c.what;
+  }
+  // A 16-bit surface on the 8-bit display.
+  DDSURFACEDESC2 desc = {};
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+  desc.dwWidth = desc.dwHeight = 4;
+  desc.ddpfPixelFormat.dwSize = sizeof(DDPIXELFORMAT);
+  desc.ddpfPixelFormat.dwFlags = DDPF_RGB;
+  desc.ddpfPixelFormat.dwRGBBitCount = 16;
+  IDirectDrawSurface7* surface = nullptr;
+  EXPECT_EQ(display->CreateSurface(&desc, &surface, nullptr), DDERR_INVALIDPIXELFORMAT);
+  // Only one primary per display object.
+  MakeChain();
+  desc = {};
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DDSD_CAPS;
+  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+  EXPECT_EQ(display->CreateSurface(&desc, &surface, nullptr), DDERR_PRIMARYSURFACEALREADYEXISTS);
+}
+
+TEST_F(DirectDrawTest, APrimaryNeedsACooperativeLevelAndAFlipChainExclusiveMode) {
+  IDirectDraw7* other = nullptr;
+  ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&other), IID_IDirectDraw7, nullptr), DD_OK);
+  DDSURFACEDESC2 desc = {};
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+  desc.dwBackBufferCount = 1;
+  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+  IDirectDrawSurface7* surface = nullptr;
+  EXPECT_EQ(other->CreateSurface(&desc, &surface, nullptr), DDERR_NOCOOPERATIVELEVELSET);
+  ASSERT_EQ(other->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
+  EXPECT_EQ(other->CreateSurface(&desc, &surface, nullptr), DDERR_NOEXCLUSIVEMODE);
+  // The test's display object holds exclusive mode already.
+  EXPECT_EQ(other->SetCooperativeLevel(window, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DDERR_EXCLUSIVEMODEALREADYSET);
+  other->Release();
+}
+
+TEST_F(DirectDrawTest, CooperativeLevelFlagsAreChecked) {
+  const DWORD bad[] = {0, DDSCL_FULLSCREEN, DDSCL_EXCLUSIVE, DDSCL_NORMAL | DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN,
+                       0x80000000u};
+  for (DWORD flags : bad) EXPECT_EQ(display->SetCooperativeLevel(window, flags), DDERR_INVALIDPARAMS) << flags;
+  EXPECT_EQ(display->SetCooperativeLevel(nullptr, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DDERR_INVALIDPARAMS);
+  // Back to normal mode gives the window back to the desktop.
+  EXPECT_EQ(display->SetCooperativeLevel(window, DDSCL_NORMAL), DD_OK);
+  EXPECT_FALSE(HostWindowIsFullscreen(WindowHost(window)));
+}
+
+TEST_F(DirectDrawTest, BlitsWhoseRectanglesDoNotFitFailAndWriteNothing) {
+  IDirectDrawSurface7* dest = MakeOffscreenSurface(display, 40, 30);
+  IDirectDrawSurface7* src = MakeOffscreenSurface(display, 10, 8);
+  WritePixels(dest, Pattern);
+  WritePixels(src, [](int, int) { return 200; });
+  const std::vector<uint8_t> before = ReadPixels(dest);
+  RECT inside = {0, 0, 10, 8};
+  RECT outsideSource = {2, 2, 11, 8};
+  RECT emptySource = {3, 3, 3, 5};
+  RECT negativeSource = {-1, 0, 5, 5};
+  struct FastCase {
+    const char* what;
+    DWORD x, y;
+    RECT* source;
+  };
+  const FastCase fast[] = {
+      {"past the right edge", 31, 0, nullptr},
+      {"past the bottom edge", 0, 23, nullptr},
+      {"at a negative x", static_cast<DWORD>(-1), 0, nullptr},
+      {"at a huge y", 0, 0x7FFFFFFF, &inside},
+      {"from beyond the source", 0, 0, &outsideSource},
+      {"from an empty source rectangle", 0, 0, &emptySource},
+      {"from a negative source rectangle", 0, 0, &negativeSource},
+  };
+  for (const FastCase& c : fast)
+    EXPECT_EQ(dest->BltFast(c.x, c.y, src, c.source, DDBLTFAST_WAIT), DDERR_INVALIDRECT) << c.what;
+  RECT destOutside = {35, 25, 45, 33};
+  RECT destInverted = {10, 10, 5, 20};
+  DDBLTFX fill = FillOf(5);
+  EXPECT_EQ(dest->Blt(&destOutside, src, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+  EXPECT_EQ(dest->Blt(&destInverted, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill), DDERR_INVALIDRECT);
+  EXPECT_EQ(dest->Blt(nullptr, src, &outsideSource, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+  EXPECT_EQ(ReadPixels(dest), before);
+  // Exactly at the corner fits.
+  EXPECT_EQ(dest->BltFast(30, 22, src, nullptr, DDBLTFAST_WAIT), DD_OK);
+  src->Release();
+  dest->Release();
+}
+
+TEST_F(DirectDrawTest, BlitParametersAreChecked) {
+  IDirectDrawSurface7* dest = MakeOffscreenSurface(display, 8, 8);
+  IDirectDrawSurface7* src = MakeOffscreenSurface(display, 4, 4);
+  DDBLTFX wrongSize = FillOf(1);
+  wrongSize.dwSize = 100;  // the 32-bit size, not this structure's
+  EXPECT_EQ(dest->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &wrongSize), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(dest->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, nullptr), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(dest->Blt(nullptr, nullptr, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(dest->BltFast(0, 0, nullptr, nullptr, DDBLTFAST_WAIT), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(dest->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_DESTCOLORKEY), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(dest->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY), DDERR_NOCOLORKEY);
+  src->Release();
+  dest->Release();
+}
+
+TEST_F(DirectDrawTest, ColorFillCoversExactlyItsRectangle) {
+  IDirectDrawSurface7* dest = MakeOffscreenSurface(display, 20, 10);
+  WritePixels(dest, [](int, int) { return 1; });
+  RECT box = {3, 2, 17, 9};
+  DDBLTFX fx = FillOf(0xFFFFFF);  // only the low byte means anything at 8 bits
+  ASSERT_EQ(dest->Blt(&box, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+  const std::vector<uint8_t> pixels = ReadPixels(dest);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const bool in = x >= 3 && x < 17 && y >= 2 && y < 9;
+      ASSERT_EQ(pixels[y * 20 + x], in ? 0xFF : 1) << x << "," << y;
+    }
+  dest->Release();
+}
+
+TEST_F(DirectDrawTest, BltFastWithSourceKeyLeavesKeyedPixelsAndHonoursTheSourceRectangle) {
+  // Rows long enough for the wide copy and a remainder: 37 of the sprite's 40 columns.
+  IDirectDrawSurface7* dest = MakeOffscreenSurface(display, 64, 16);
+  IDirectDrawSurface7* sprite = MakeOffscreenSurface(display, 40, 8);
+  WritePixels(dest, [](int, int) { return 50; });
+  // A sprite of 3 on a background of key 0, with a 9 in its top-left corner.
+  auto spritePixel = [](int x, int y) -> uint8_t { return x == 0 && y == 0 ? 9 : (x + y) % 3 ? 3 : 0; };
+  WritePixels(sprite, spritePixel);
+  DDCOLORKEY key = {0, 0};
+  ASSERT_EQ(sprite->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+  RECT part = {0, 0, 37, 3};
+  ASSERT_EQ(dest->BltFast(5, 6, sprite, &part, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+  std::vector<uint8_t> pixels = ReadPixels(dest);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const int sx = x - 5, sy = y - 6;
+      uint8_t expected = 50;
+      if (sx >= 0 && sx < 37 && sy >= 0 && sy < 3 && spritePixel(sx, sy) != 0) expected = spritePixel(sx, sy);
+      ASSERT_EQ(pixels[y * 64 + x], expected) << x << "," << y;
+    }
+  // Without the key flag the key colour is copied too.
+  ASSERT_EQ(dest->BltFast(0, 0, sprite, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+  pixels = ReadPixels(dest);
+  EXPECT_EQ(pixels[1 * 64 + 2], 0);
+  sprite->Release();
+  dest->Release();
+}
+
+TEST_F(DirectDrawTest, BltStretchesAndCopiesWithinOneSurfaceWithoutSmearing) {
+  IDirectDrawSurface7* src = MakeOffscreenSurface(display, 2, 2);
+  IDirectDrawSurface7* dest = MakeOffscreenSurface(display, 8, 8);
+  WritePixels(src, [](int x, int y) { return static_cast<uint8_t>(10 + x + 2 * y); });
+  RECT big = {0, 0, 4, 4};
+  ASSERT_EQ(dest->Blt(&big, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  std::vector<uint8_t> pixels = ReadPixels(dest);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(pixels[y * 8 + x], 10 + x / 2 + 2 * (y / 2)) << x << "," << y;
+  // Overlapping copy one pixel to the right: the source is read before it is overwritten.
+  WritePixels(dest, [](int x, int) { return static_cast<uint8_t>(x); });
+  ASSERT_EQ(dest->BltFast(1, 0, dest, &big, DDBLTFAST_WAIT), DD_OK);
+  pixels = ReadPixels(dest);
+  EXPECT_EQ((std::vector<uint8_t>(pixels.begin(), pixels.begin() + 6)), (std::vector<uint8_t>{0, 0, 1, 2, 3, 5}));
+  dest->Release();
+  src->Release();
+}
+
+TEST_F(DirectDrawTest, LockGivesTheRectanglesMemoryOnceUntilUnlocked) {
+  IDirectDrawSurface7* surface = MakeOffscreenSurface(display, 10, 6);
+  WritePixels(surface, Pattern);
+  DDSURFACEDESC2 desc = {};
+  desc.dwSize = sizeof desc;
+  RECT area = {2, 3, 6, 5};
+  ASSERT_EQ(surface->Lock(&area, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+  EXPECT_EQ(*static_cast<uint8_t*>(desc.lpSurface), Pattern(2, 3));
+  EXPECT_GE(desc.lPitch, 10);
+  DDSURFACEDESC2 again = {};
+  again.dwSize = sizeof again;
+  EXPECT_EQ(surface->Lock(nullptr, &again, 0, nullptr), DDERR_SURFACEBUSY);
+  HDC dc = nullptr;
+  EXPECT_EQ(surface->GetDC(&dc), DDERR_SURFACEBUSY);
+  EXPECT_EQ(surface->Unlock(nullptr), DDERR_INVALIDRECT);  // it was locked by a rectangle
+  EXPECT_EQ(surface->Unlock(&area), DD_OK);
+  EXPECT_EQ(surface->Unlock(nullptr), DDERR_NOTLOCKED);
+  RECT outside = {8, 0, 11, 2};
+  EXPECT_EQ(surface->Lock(&outside, &desc, 0, nullptr), DDERR_INVALIDRECT);
+  desc.dwSize = 124;
+  EXPECT_EQ(surface->Lock(nullptr, &desc, 0, nullptr), DDERR_INVALIDPARAMS);
+  surface->Release();
+}
+
+TEST_F(DirectDrawTest, AReleasedDeviceContextCanNoLongerDraw) {
+  IDirectDrawSurface7* surface = MakeOffscreenSurface(display, 4, 4);
+  HDC dc = nullptr;
+  ASSERT_EQ(surface->GetDC(&dc), DD_OK);
+  HDC second = nullptr;
+  EXPECT_EQ(surface->GetDC(&second), DDERR_DCALREADYCREATED);
+  EXPECT_EQ(surface->ReleaseDC(reinterpret_cast<HDC>(&second)), DDERR_INVALIDPARAMS);
+  EXPECT_NE(GetPixel(dc, 0, 0), CLR_INVALID);
+  ASSERT_EQ(surface->ReleaseDC(dc), DD_OK);
+  EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
+  EXPECT_EQ(SetPixel(dc, 0, 0, RGB(1, 2, 3)), static_cast<COLORREF>(-1));
+  EXPECT_EQ(surface->ReleaseDC(dc), DDERR_NODC);
+  surface->Release();
+}
+
+TEST_F(DirectDrawTest, LostSurfacesRefuseEveryUseButKeepTheirPicture) {
+  MakeChain();
+  IDirectDrawSurface7* plain = MakeOffscreenSurface(display, 8, 8);
+  WritePixels(plain, Pattern);
+  const std::vector<uint8_t> picture = ReadPixels(plain);
+  DirectDrawLoseAllSurfaces();
+  DDSURFACEDESC2 desc = {};
+  desc.dwSize = sizeof desc;
+  HDC dc = nullptr;
+  DDBLTFX fx = FillOf(0);
+  EXPECT_EQ(plain->IsLost(), DDERR_SURFACELOST);
+  EXPECT_EQ(back->BltFast(0, 0, plain, nullptr, DDBLTFAST_WAIT), DDERR_SURFACELOST);
+  EXPECT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_SURFACELOST);
+  EXPECT_EQ(plain->Lock(nullptr, &desc, 0, nullptr), DDERR_SURFACELOST);
+  EXPECT_EQ(plain->GetDC(&dc), DDERR_SURFACELOST);
+  EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
+  // The back buffer comes back only with its front.
+  EXPECT_EQ(back->Restore(), DDERR_IMPLICITLYCREATED);
+  EXPECT_EQ(primary->Restore(), DD_OK);
+  EXPECT_EQ(back->IsLost(), DD_OK);
+  EXPECT_EQ(plain->IsLost(), DDERR_SURFACELOST);
+  EXPECT_EQ(plain->Restore(), DD_OK);
+  EXPECT_EQ(ReadPixels(plain), picture);
+  EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  plain->Release();
+}
+
+TEST_F(DirectDrawTest, LeavingTheFullScreenWindowLosesSurfacesUntilItIsActiveAgain) {
+  MakeChain();
+  const HostWindow host = WindowHost(window);
+  HeadlessSetFocus(host, false);
+  PumpMessages();
+  EXPECT_EQ(primary->IsLost(), DDERR_SURFACELOST);
+  EXPECT_EQ(primary->Restore(), DDERR_WRONGMODE);
+  HeadlessSetFocus(host, true);
+  PumpMessages();
+  EXPECT_EQ(primary->Restore(), DD_OK);
+
+  // Minimised, the window stays inactive until it is restored.
+  HostEvent minimized;
+  minimized.type = HOST_EVENT_MINIMIZED;
+  minimized.window = host;
+  HeadlessQueueEvent(minimized);
+  PumpMessages();
+  EXPECT_EQ(primary->Restore(), DDERR_WRONGMODE);
+  HostEvent restored = minimized;
+  restored.type = HOST_EVENT_RESTORED;
+  HeadlessQueueEvent(restored);
+  PumpMessages();
+  EXPECT_EQ(primary->Restore(), DD_OK);
+
+  // In a window (Alt+Enter) losing the focus loses nothing.
+  HostSetWindowFullscreen(host, false);
+  HeadlessSetFocus(host, false);
+  PumpMessages();
+  EXPECT_EQ(primary->IsLost(), DD_OK);
+  HeadlessSetFocus(host, true);
+  PumpMessages();
+}
+
+TEST_F(DirectDrawTest, PalettesCheckTheirSizeAndRanges) {
+  PALETTEENTRY entries[256] = {};
+  for (int i = 0; i < 256; ++i) entries[i] = {static_cast<BYTE>(i), 0, 0, 0};
+  IDirectDrawPalette* palette = nullptr;
+  EXPECT_EQ(display->CreatePalette(0, entries, &palette, nullptr), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(display->CreatePalette(DDPCAPS_8BIT | DDPCAPS_4BIT, entries, &palette, nullptr), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(display->CreatePalette(DDPCAPS_8BIT, nullptr, &palette, nullptr), DDERR_INVALIDPARAMS);
+  ASSERT_EQ(display->CreatePalette(DDPCAPS_8BIT, entries, &palette, nullptr), DD_OK);
+  PALETTEENTRY out[4] = {};
+  EXPECT_EQ(palette->GetEntries(0, 254, 3, out), DDERR_INVALIDPARAMS);
+  ASSERT_EQ(palette->GetEntries(0, 252, 4, out), DD_OK);
+  EXPECT_EQ(out[3].peRed, 255);
+  PALETTEENTRY green = {0, 200, 0, 0};
+  ASSERT_EQ(palette->SetEntries(0, 10, 1, &green), DD_OK);
+  ASSERT_EQ(palette->GetEntries(0, 10, 1, out), DD_OK);
+  EXPECT_EQ(out[0].peGreen, 200);
+
+  IDirectDrawPalette* small = nullptr;
+  ASSERT_EQ(display->CreatePalette(DDPCAPS_4BIT, entries, &small, nullptr), DD_OK);
+  IDirectDrawSurface7* surface = MakeOffscreenSurface(display, 4, 4);
+  EXPECT_EQ(surface->SetPalette(small), DDERR_INVALIDPIXELFORMAT);
+  // The surface holds a reference on its palette until it goes.
+  ASSERT_EQ(surface->SetPalette(palette), DD_OK);
+  EXPECT_EQ(palette->Release(), 1u);
+  IDirectDrawPalette* attached = nullptr;
+  ASSERT_EQ(surface->GetPalette(&attached), DD_OK);
+  EXPECT_EQ(attached, palette);
+  attached->Release();
+  surface->Release();
+  small->Release();
+}
+
+TEST_F(DirectDrawTest, DisplayModesAreReportedOnceEach) {
+  std::vector<std::string> modes;
+  auto collect = [](LPDDSURFACEDESC2 desc, LPVOID context) -> HRESULT {
+    static_cast<std::vector<std::string>*>(context)->push_back(std::to_string(desc->dwWidth) + "x" +
+                                                              std::to_string(desc->dwHeight) + "x" +
+                                                              std::to_string(desc->ddpfPixelFormat.dwRGBBitCount));
+    return DDENUMRET_OK;
+  };
+  ASSERT_EQ(display->EnumDisplayModes(0, nullptr, &modes, collect), DD_OK);
+  EXPECT_EQ(std::count(modes.begin(), modes.end(), "800x600x8"), 1);
+  for (const std::string& m : modes) EXPECT_EQ(std::count(modes.begin(), modes.end(), m), 1) << m;
+  // A description narrows the list to what it names.
+  DDSURFACEDESC2 want = {};
+  want.dwSize = sizeof want;
+  want.dwFlags = DDSD_WIDTH;
+  want.dwWidth = 800;
+  modes.clear();
+  ASSERT_EQ(display->EnumDisplayModes(0, &want, &modes, collect), DD_OK);
+  EXPECT_EQ(modes, std::vector<std::string>{"800x600x8"});
+  // Cancelling stops the enumeration.
+  int calls = 0;
+  ASSERT_EQ(display->EnumDisplayModes(0, nullptr, &calls,
+                                      [](LPDDSURFACEDESC2, LPVOID c) -> HRESULT {
+                                        ++*static_cast<int*>(c);
+                                        return DDENUMRET_CANCEL;
+                                      }),
+            DD_OK);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(display->SetDisplayMode(801, 600, 8, 0, 0), DDERR_INVALIDMODE);
+  EXPECT_EQ(display->SetDisplayMode(800, 600, 16, 0, 0), DDERR_INVALIDMODE);
+}
+
+TEST(DirectDrawDrivers, ThePrimaryDriverComesFirstWithoutAGuidThenOnePerFurtherDisplay) {
+  HeadlessSetDisplays({"Main screen", "Side screen", "Third screen"});
+  struct Driver {
+    bool hasGuid;
+    GUID guid;
+    std::string description;
+  };
+  std::vector<Driver> drivers;
+  auto collect = [](GUID* guid, LPSTR description, LPSTR, LPVOID context, HMONITOR) -> BOOL {
+    static_cast<std::vector<Driver>*>(context)->push_back({guid != nullptr, guid ? *guid : GUID{}, description});
+    return TRUE;
+  };
+  ASSERT_EQ(DirectDrawEnumerateExA(collect, &drivers, DDENUM_ATTACHEDSECONDARYDEVICES |
+                                                         DDENUM_DETACHEDSECONDARYDEVICES | DDENUM_NONDISPLAYDEVICES),
+            DD_OK);
+  ASSERT_EQ(drivers.size(), 3u);
+  EXPECT_FALSE(drivers[0].hasGuid);
+  EXPECT_EQ(drivers[1].description, "Side screen");
+  EXPECT_EQ(drivers[2].description, "Third screen");
+  EXPECT_TRUE(drivers[1].hasGuid && drivers[2].hasGuid && drivers[1].guid != drivers[2].guid);
+  // Each GUID makes a display object; so does the all-zero GUID of the primary's record.
+  for (Driver& d : drivers) {
+    IDirectDraw7* object = nullptr;
+    ASSERT_EQ(DirectDrawCreateEx(&d.guid, reinterpret_cast<void**>(&object), IID_IDirectDraw7, nullptr), DD_OK);
+    object->Release();
+  }
+  GUID unknown = drivers[1].guid;
+  unknown.Data1 ^= 1;
+  IDirectDraw7* object = nullptr;
+  EXPECT_EQ(DirectDrawCreateEx(&unknown, reinterpret_cast<void**>(&object), IID_IDirectDraw7, nullptr),
+            DDERR_INVALIDDIRECTDRAWGUID);
+  GUID otherInterface = IID_IDirectDraw7;
+  otherInterface.Data1 ^= 1;
+  EXPECT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&object), otherInterface, nullptr),
+            DDERR_INVALIDPARAMS);
+  // Without the flag for further displays only the primary is listed.
+  drivers.clear();
+  ASSERT_EQ(DirectDrawEnumerateExA(collect, &drivers, 0), DD_OK);
+  EXPECT_EQ(drivers.size(), 1u);
+  EXPECT_EQ(DirectDrawEnumerateExA(nullptr, &drivers, 0), DDERR_INVALIDPARAMS);
+  HeadlessSetDisplays({"Headless display"});
+}

@@ -1,0 +1,319 @@
+// GDI: bitmaps from files and resources in every layout we accept, memory contexts,
+// stretching into a palettised surface, pixels and text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <windows.h>
+#include <ddraw.h>
+
+#include "platform/gdi/font.h"
+#include "resources/resource.h"
+#include "tests/support/display_test_util.h"
+#include "tests/support/bmp_builder.h"
+
+namespace {
+// A 5 x 3 picture of distinct colours, as a table index per pixel.
+const std::vector<uint32_t> kColors = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
+                                       0xFF00FF, 0x00FFFF, 0xFFFFFF, 0x808080, 0x102030,
+                                       0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x123456, 0x654321};
+uint32_t IndexAt(int x, int y) { return static_cast<uint32_t>((x + 5 * y) % 16); }
+
+BmpSpec PictureSpec(int bitCount, bool topDown, uint32_t headerSize) {
+  BmpSpec spec;
+  spec.width = 5;
+  spec.height = 3;
+  spec.bitCount = bitCount;
+  spec.topDown = topDown;
+  spec.headerSize = headerSize;
+  const int tableSize = bitCount == 24 ? 0 : 1 << bitCount;
+  for (int i = 0; i < tableSize; ++i) spec.colors.push_back(kColors[i % 16]);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) {
+      const uint32_t index = IndexAt(x, y) % (bitCount == 24 ? 16 : tableSize);
+      spec.pixels.push_back(bitCount == 24 ? kColors[index] : index);
+    }
+  return spec;
+}
+
+COLORREF AsColorRef(uint32_t rgb) { return RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+}  // namespace
+
+TEST(GdiBitmaps, EveryAcceptedLayoutLoadsFromAFileWithItsOwnColors) {
+  ScopedWorkDirectory work;
+  for (int bits : {1, 4, 8, 24})
+    for (bool topDown : {false, true})
+      for (uint32_t header : {40u, 108u, 124u}) {
+        const std::string what = std::to_string(bits) + " bits, " + (topDown ? "top-down" : "bottom-up") +
+                                 ", header " + std::to_string(header);
+        const BmpSpec spec = PictureSpec(bits, topDown, header);
+        ASSERT_TRUE(WriteFile("picture.bmp", BuildBmpFile(spec)));
+        HBITMAP bitmap = static_cast<HBITMAP>(
+            LoadImageA(nullptr, "picture.bmp", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
+        ASSERT_NE(bitmap, nullptr) << what;
+        BITMAP info = {};
+        ASSERT_EQ(GetObjectA(bitmap, sizeof info, &info), static_cast<int>(sizeof info));
+        EXPECT_EQ(info.bmWidth, 5) << what;
+        EXPECT_EQ(info.bmHeight, 3) << what;
+        EXPECT_EQ(info.bmBitsPixel, bits) << what;
+        HDC dc = CreateCompatibleDC(nullptr);
+        SelectObject(dc, bitmap);
+        for (int y = 0; y < 3; ++y)
+          for (int x = 0; x < 5; ++x) {
+            const uint32_t v = spec.pixels[y * 5 + x];
+            const uint32_t rgb = bits == 24 ? v : spec.colors[v];
+            ASSERT_EQ(GetPixel(dc, x, y), AsColorRef(rgb)) << what << " at " << x << "," << y;
+          }
+        EXPECT_EQ(GetPixel(dc, 5, 0), CLR_INVALID);
+        DeleteDC(dc);
+        EXPECT_TRUE(DeleteObject(bitmap));
+      }
+}
+
+TEST(GdiBitmaps, MalformedFilesGiveNoBitmap) {
+  ScopedWorkDirectory work;
+  const std::vector<uint8_t> good = BuildBmpFile(PictureSpec(8, false, 40));
+  auto withByte = [&](size_t at, uint8_t value) {
+    std::vector<uint8_t> bytes = good;
+    bytes[at] = value;
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"no BM signature", withByte(0, 'X')},
+      {"a header of 12 bytes", withByte(14, 12)},
+      {"a header of 64 bytes", withByte(14, 64)},
+      {"no width", withByte(18, 0)},
+      {"two planes", withByte(26, 2)},
+      {"16 bits per pixel", withByte(28, 16)},
+      {"run-length compression", withByte(30, 1)},
+      {"more colours than 8 bits index", withByte(48, 1)},  // biClrUsed 65536 more
+      {"pixels that start inside the colour table", withByte(10, 60)},
+      {"pixels that start past the end", withByte(11, 0x40)},
+      {"the last row cut off", std::vector<uint8_t>(good.begin(), good.end() - 4)},
+      {"only the file header", std::vector<uint8_t>(good.begin(), good.begin() + 14)},
+      {"nothing", {}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteFile("bad.bmp", c.bytes));
+    EXPECT_EQ(LoadImageA(nullptr, "bad.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION), nullptr)
+        << c.what;
+  }
+  EXPECT_EQ(LoadImageA(nullptr, "missing.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+  EXPECT_EQ(LoadImageA(nullptr, ".", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+}
+
+TEST(GdiBitmaps, ResourcesLoadByIdAndScaleToTheAskedSize) {
+  HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDB_BOSS_WINGS_UP),
+                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP info = {};
+  GetObjectA(bitmap, sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 112);
+  EXPECT_EQ(info.bmHeight, 75);
+  EXPECT_EQ(GetObjectA(bitmap, 4, &info), 0);  // too small for a BITMAP
+  EXPECT_EQ(GetObjectA(bitmap, 0, nullptr), static_cast<int>(sizeof(BITMAP)));
+  HBITMAP half = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDB_BOSS_WINGS_UP),
+                                                 IMAGE_BITMAP, 56, 0, LR_CREATEDIBSECTION));
+  ASSERT_NE(half, nullptr);
+  GetObjectA(half, sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 56);
+  EXPECT_EQ(info.bmHeight, 75);
+  // A null instance has no resources of ours; an icon is not a bitmap.
+  EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCE(IDB_BOSS_WINGS_UP), IMAGE_BITMAP, 0, 0, 0), nullptr);
+  EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDB_BOSS_WINGS_UP), IMAGE_ICON, 0, 0, 0), nullptr);
+  DeleteObject(half);
+  DeleteObject(bitmap);
+}
+
+TEST(GdiObjects, ABitmapLivesInOneContextAndIsNotDeletedWhileSelected) {
+  ScopedWorkDirectory work;
+  ASSERT_TRUE(WriteFile("picture.bmp", BuildBmpFile(PictureSpec(8, false, 40))));
+  HBITMAP bitmap =
+      static_cast<HBITMAP>(LoadImageA(nullptr, "picture.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  HDC first = CreateCompatibleDC(nullptr);
+  HDC second = CreateCompatibleDC(first);
+  HGDIOBJ original = SelectObject(first, bitmap);
+  EXPECT_NE(original, nullptr);
+  EXPECT_EQ(SelectObject(second, bitmap), nullptr);
+  EXPECT_FALSE(DeleteObject(bitmap));
+  EXPECT_EQ(SelectObject(first, original), bitmap);
+  EXPECT_EQ(SelectObject(second, bitmap), original);
+  EXPECT_TRUE(DeleteDC(second));
+  EXPECT_TRUE(DeleteObject(bitmap));
+  // A deleted bitmap and a deleted context are no handles any more.
+  EXPECT_FALSE(DeleteObject(bitmap));
+  EXPECT_EQ(GetObjectA(bitmap, sizeof(BITMAP), nullptr), 0);
+  EXPECT_TRUE(DeleteDC(first));
+  EXPECT_FALSE(DeleteDC(first));
+  EXPECT_EQ(SetTextColor(first, 0), CLR_INVALID);
+  EXPECT_EQ(CreateCompatibleDC(first), nullptr);
+  // Stock objects survive being deleted.
+  HGDIOBJ brush = GetStockObject(BLACK_BRUSH);
+  EXPECT_TRUE(DeleteObject(brush));
+  EXPECT_EQ(GetStockObject(BLACK_BRUSH), brush);
+}
+
+class GdiSurfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&display), IID_IDirectDraw7, nullptr), DD_OK);
+    ASSERT_EQ(display->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    ASSERT_EQ(display->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    // A palette of greys, with pure red at 200 and pure green at 201.
+    PALETTEENTRY entries[256];
+    for (int i = 0; i < 256; ++i) entries[i] = {static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+    entries[200] = {255, 0, 0, 0};
+    entries[201] = {0, 255, 0, 0};
+    ASSERT_EQ(display->CreatePalette(DDPCAPS_8BIT, entries, &palette, nullptr), DD_OK);
+    ASSERT_EQ(primary->SetPalette(palette), DD_OK);
+    surface = MakeOffscreenSurface(display, 40, 20);
+    ASSERT_NE(surface, nullptr);
+    WritePixels(surface, [](int, int) { return 17; });
+    ASSERT_EQ(surface->GetDC(&dc), DD_OK);
+  }
+  void TearDown() override {
+    if (dc) surface->ReleaseDC(dc);
+    surface->Release();
+    palette->Release();
+    primary->Release();
+    display->Release();
+  }
+  // Every pixel back to the fill, the context kept.
+  void Clear() {
+    surface->ReleaseDC(dc);
+    WritePixels(surface, [](int, int) { return 17; });
+    ASSERT_EQ(surface->GetDC(&dc), DD_OK);
+  }
+  std::vector<uint8_t> Pixels() {
+    surface->ReleaseDC(dc);
+    dc = nullptr;
+    std::vector<uint8_t> pixels = ReadPixels(surface);
+    EXPECT_EQ(surface->GetDC(&dc), DD_OK);
+    return pixels;
+  }
+  IDirectDraw7* display = nullptr;
+  IDirectDrawSurface7* primary = nullptr;
+  IDirectDrawPalette* palette = nullptr;
+  IDirectDrawSurface7* surface = nullptr;
+  HDC dc = nullptr;
+};
+
+TEST_F(GdiSurfaceTest, PixelsTakeTheNearestPaletteColor) {
+  const struct {
+    COLORREF asked;
+    uint8_t index;
+    COLORREF shown;
+  } cases[] = {
+      {RGB(250, 10, 10), 200, RGB(255, 0, 0)},
+      {RGB(0, 240, 20), 201, RGB(0, 255, 0)},
+      {RGB(100, 101, 99), 100, RGB(100, 100, 100)},
+      {RGB(0, 0, 0), 0, RGB(0, 0, 0)},
+      {RGB(0, 0, 255), 85, RGB(85, 85, 85)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SetPixel(dc, 3, 4, c.asked), c.shown);
+    EXPECT_EQ(GetPixel(dc, 3, 4), c.shown);
+    EXPECT_EQ(Pixels()[4 * 40 + 3], c.index);
+  }
+  EXPECT_EQ(GetPixel(dc, 40, 0), CLR_INVALID);
+  EXPECT_EQ(GetPixel(dc, -1, 0), CLR_INVALID);
+  EXPECT_EQ(SetPixel(dc, 0, 20, 0), static_cast<COLORREF>(-1));
+}
+
+TEST_F(GdiSurfaceTest, StretchBltMapsEachColorToThePaletteAndStaysInsideTheSurface) {
+  ScopedWorkDirectory work;
+  BmpSpec spec;
+  spec.width = 2;
+  spec.height = 2;
+  spec.bitCount = 24;
+  spec.pixels = {0xF00A0A, 0x0AF00A, 0x646464, 0x000000};
+  ASSERT_TRUE(WriteFile("p.bmp", BuildBmpFile(spec)));
+  HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, "p.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  ASSERT_NE(bitmap, nullptr);
+  HDC memory = CreateCompatibleDC(nullptr);
+  SelectObject(memory, bitmap);
+  // Twice the size, placed so that it runs over the right and bottom edges.
+  ASSERT_TRUE(StretchBlt(dc, 37, 17, 4, 4, memory, 0, 0, 2, 2, SRCCOPY));
+  const std::vector<uint8_t> pixels = Pixels();
+  const uint8_t expected[4] = {200, 201, 100, 0};
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) {
+      uint8_t want = 17;
+      if (x >= 37 && y >= 17) want = expected[((y - 17) / 2) * 2 + (x - 37) / 2];
+      ASSERT_EQ(pixels[y * 40 + x], want) << x << "," << y;
+    }
+  EXPECT_FALSE(StretchBlt(dc, 0, 0, 4, 4, memory, 0, 0, 2, 2, 0x00EE0086));  // only copying is known
+  EXPECT_FALSE(StretchBlt(dc, 0, 0, 4, 4, nullptr, 0, 0, 2, 2, SRCCOPY));
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+}
+
+TEST_F(GdiSurfaceTest, TextIsDrawnInTheTextColorOverATransparentOrOpaqueBackground) {
+  // Defaults: black text on an opaque white background.
+  ASSERT_TRUE(ExtTextOutA(dc, 2, 3, 0, nullptr, "Hi", 2, nullptr));
+  std::vector<uint8_t> pixels = Pixels();
+  const int width = FontTextWidth("Hi", 2, FontFace::Bold);
+  int ink = 0, paper = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const bool inCell = x >= 2 && x < 2 + width && y >= 3 && y < 3 + kFontLineHeight;
+      const uint8_t p = pixels[y * 40 + x];
+      if (!inCell) {
+        ASSERT_EQ(p, 17) << x << "," << y;
+        continue;
+      }
+      const bool glyph = FontGlyphPixel(x - 2 < FontCharWidth('H', FontFace::Bold) ? 'H' : 'i', FontFace::Bold,
+                                        x - 2 < FontCharWidth('H', FontFace::Bold) ? x - 2
+                                                                                   : x - 2 - FontCharWidth('H', FontFace::Bold),
+                                        y - 3);
+      ASSERT_EQ(p, glyph ? 0 : 255) << x << "," << y;
+      (glyph ? ink : paper)++;
+    }
+  EXPECT_GT(ink, 10);
+  EXPECT_GT(paper, ink);
+
+  // Transparent: only the glyphs' pixels change, in the nearest colour to the text colour.
+  Clear();
+  SetTextColor(dc, RGB(255, 0, 0));
+  EXPECT_EQ(SetBkMode(dc, TRANSPARENT), OPAQUE);
+  ASSERT_TRUE(ExtTextOutA(dc, -3, 12, 0, nullptr, "Wide text", 9, nullptr));
+  pixels = Pixels();
+  int red = 0;
+  for (uint8_t p : pixels) {
+    ASSERT_TRUE(p == 17 || p == 200);
+    red += p == 200;
+  }
+  EXPECT_GT(red, 20);
+
+  // Clipped to a rectangle, with the rectangle filled first; a fresh context draws in black.
+  Clear();
+  SetBkColor(dc, RGB(0, 255, 0));
+  RECT box = {5, 5, 15, 10};
+  ASSERT_TRUE(ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &box, "MMMM", 4, nullptr));
+  pixels = Pixels();
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const bool inBox = x >= 5 && x < 15 && y >= 5 && y < 10;
+      if (!inBox) {
+        ASSERT_EQ(pixels[y * 40 + x], 17) << x << "," << y;
+      } else {
+        ASSERT_TRUE(pixels[y * 40 + x] == 201 || pixels[y * 40 + x] == 0) << x << "," << y;
+      }
+    }
+  SIZE size = {};
+  ASSERT_TRUE(GetTextExtentPoint32A(dc, "Hi", 2, &size));
+  EXPECT_EQ(size.cx, width);
+  EXPECT_EQ(size.cy, kFontLineHeight);
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  ASSERT_TRUE(GetTextExtentPoint32A(dc, "Hi", 2, &size));
+  EXPECT_EQ(size.cx, FontTextWidth("Hi", 2, FontFace::Regular));
+  EXPECT_FALSE(ExtTextOutA(dc, 0, 0, 0, nullptr, nullptr, 3, nullptr));
+}

@@ -1,0 +1,147 @@
+// The embedded resources, and the reader's refusal of damaged files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include <windows.h>
+
+#include "platform/kernel/resource_file.h"
+#include "resources/resource.h"
+
+namespace {
+std::string LoadString(UINT id, int capacity = 256) {
+  std::vector<char> buffer(capacity + 1, 'x');
+  const int n = LoadStringA(GetModuleHandleA(nullptr), id, buffer.data(), capacity);
+  EXPECT_EQ(n, static_cast<int>(std::strlen(buffer.data())));
+  return buffer.data();
+}
+
+std::vector<uint8_t> EmbeddedCopy() {
+  const EmbeddedImage image = EmbeddedResourceImage();
+  return std::vector<uint8_t>(image.data, image.data + image.size);
+}
+
+uint32_t Dword(const std::vector<uint8_t>& v, size_t at) {
+  uint32_t value;
+  std::memcpy(&value, v.data() + at, 4);
+  return value;
+}
+void SetDword(std::vector<uint8_t>& v, size_t at, uint32_t value) { std::memcpy(v.data() + at, &value, 4); }
+
+// Offsets of every entry's header in a well-formed image.
+std::vector<size_t> EntryOffsets(const std::vector<uint8_t>& image) {
+  std::vector<size_t> offsets;
+  for (size_t at = 0; at + 8 <= image.size();) {
+    offsets.push_back(at);
+    at += Dword(image, at + 4) + ((Dword(image, at) + 3) & ~3u);
+  }
+  return offsets;
+}
+
+class ResourceTest : public ::testing::Test {
+ protected:
+  void TearDown() override { RestoreEmbeddedResources(); }
+};
+}  // namespace
+
+TEST_F(ResourceTest, StringTableHoldsTheFiveTexts) {
+  EXPECT_EQ(LoadString(IDS_VERSION), "Gorvix v1.1");
+  EXPECT_EQ(LoadString(IDS_DISPLAY_MODE_CAPTION), "DISPLAY MODE ERROR");
+  EXPECT_EQ(LoadString(IDS_DISPLAY_MODE_TEXT),
+            "Couldn't initialize display mode. Your display device doesn't support chosen resolution.");
+  EXPECT_EQ(LoadString(IDS_SOUND_DEVICE_CAPTION), "SOUND DEVICE ERROR");
+  EXPECT_EQ(LoadString(IDS_SOUND_DEVICE_TEXT), "Couldn't initialize sound device. Try again with sound disabled.");
+}
+
+TEST_F(ResourceTest, LoadStringKeepsToTheBufferCapacity) {
+  EXPECT_EQ(LoadString(IDS_VERSION, 6), "Gorvi");
+  EXPECT_EQ(LoadString(IDS_VERSION, 1), "");
+  EXPECT_EQ(LoadString(99), "");
+}
+
+TEST_F(ResourceTest, BitmapsAreFoundByIdAndNotByAFileName) {
+  HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(IDB_MISSILE_RIGHT), RT_BITMAP);
+  ASSERT_NE(found, nullptr);
+  EXPECT_GT(SizeofResource(nullptr, found), 40u);
+  const auto* header = static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, found)));
+  ASSERT_NE(header, nullptr);
+  uint32_t biSize;
+  std::memcpy(&biSize, header, 4);
+  EXPECT_EQ(biSize, 40u);
+  EXPECT_EQ(FindResourceA(nullptr, "resource/background.bmp", RT_BITMAP), nullptr);
+  EXPECT_EQ(FindResourceA(nullptr, MAKEINTRESOURCEA(IDB_MISSILE_RIGHT), RT_ICON), nullptr);
+  EXPECT_NE(FindResourceA(nullptr, "#117", RT_BITMAP), nullptr);
+}
+
+TEST_F(ResourceTest, EmbeddedImageParses) {
+  std::vector<ResourceEntry> entries;
+  const std::vector<uint8_t> image = EmbeddedCopy();
+  ASSERT_TRUE(ParseResourceFile(image.data(), image.size(), entries));
+  EXPECT_GT(entries.size(), 30u);
+}
+
+TEST_F(ResourceTest, DamagedFilesAreRejectedWhole) {
+  const std::vector<uint8_t> good = EmbeddedCopy();
+  const std::vector<size_t> offsets = EntryOffsets(good);
+  ASSERT_GT(offsets.size(), 3u);
+  const size_t second = offsets[1];
+
+  struct Damage {
+    const char* what;
+    std::vector<uint8_t> image;
+  };
+  std::vector<Damage> cases;
+  cases.push_back({"cut inside a header", std::vector<uint8_t>(good.begin(), good.begin() + second + 10)});
+  cases.push_back({"cut inside the data", std::vector<uint8_t>(good.begin(), good.begin() + offsets[2] - 8)});
+  auto huge = good;
+  SetDword(huge, second, 0x7FFFFFF0u);
+  cases.push_back({"data size past the end", huge});
+  auto header = good;
+  SetDword(header, second + 4, static_cast<uint32_t>(good.size()) + 64);
+  cases.push_back({"header size past the end", header});
+  auto misaligned = good;
+  SetDword(misaligned, second + 4, Dword(good, second + 4) + 2);
+  cases.push_back({"header size not a multiple of four", misaligned});
+  auto tiny = good;
+  SetDword(tiny, second + 4, 8);
+  cases.push_back({"header too small for its names", tiny});
+  auto unterminated = good;
+  // An entry whose type is a name that runs to the end of its header.
+  for (size_t i = second + 8; i < second + Dword(good, second + 4); ++i) unterminated[i] = 'A';
+  cases.push_back({"name without its terminator", unterminated});
+
+  for (const Damage& damage : cases) {
+    SCOPED_TRACE(damage.what);
+    std::vector<ResourceEntry> entries;
+    EXPECT_FALSE(ParseResourceFile(damage.image.data(), damage.image.size(), entries));
+    EXPECT_TRUE(entries.empty());
+    EXPECT_FALSE(SetExecutableResources(damage.image.data(), damage.image.size()));
+    EXPECT_EQ(LoadString(IDS_VERSION), "");
+    EXPECT_EQ(FindResourceA(nullptr, MAKEINTRESOURCEA(IDB_MISSILE_RIGHT), RT_BITMAP), nullptr);
+  }
+  RestoreEmbeddedResources();
+  EXPECT_EQ(LoadString(IDS_VERSION), "Gorvix v1.1");
+}
+
+TEST_F(ResourceTest, AStringBlockShorterThanItsLengthsFindsNothing) {
+  // A hand-made file: the empty leading entry, then string block 1 claiming a
+  // 50-character first string in 8 bytes.
+  std::vector<uint8_t> file(32, 0);
+  SetDword(file, 4, 32);
+  file[8] = file[9] = 0xFF;
+  file[12] = file[13] = 0xFF;
+  std::vector<uint8_t> entry(32, 0);
+  SetDword(entry, 0, 8);
+  SetDword(entry, 4, 32);
+  entry[8] = entry[9] = 0xFF;
+  entry[10] = 6;  // RT_STRING
+  entry[12] = entry[13] = 0xFF;
+  entry[14] = 1;  // block 1
+  std::vector<uint8_t> data = {0, 0, 50, 0, 'G', 0, 'o', 0};
+  file.insert(file.end(), entry.begin(), entry.end());
+  file.insert(file.end(), data.begin(), data.end());
+  ASSERT_TRUE(SetExecutableResources(file.data(), file.size()));
+  EXPECT_EQ(LoadString(1), "");
+  EXPECT_EQ(LoadString(0), "");
+}

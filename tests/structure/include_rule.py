@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Keeps the layer's include rule true: reads every #include "..." of the layer and the
+game, and fails, naming file:line, on any that this one table does not allow.
+
+The layer's APIs depend on each other bottom to top, as the system libraries they stand
+for do: kernel < gdi < user < ddraw, dsound, dinput, each of them over the host contract.
+The hosts know nothing of the layer, and the game knows only the SDK-named headers
+(included as <windows.h>, <ddraw.h>, ..., which are not checked here)."""
+import os
+import re
+import sys
+
+GAME = ["app", "display", "input", "sound", "game", "resources"]
+HOST = "platform/host"
+KERNEL = ["platform/kernel", HOST]
+GDI = ["platform/gdi"] + KERNEL
+USER = ["platform/user"] + GDI
+ABOVE_USER = USER
+
+# Each folder, and the folders whose headers its files may include.
+ALLOWED = {
+    "platform/kernel": KERNEL,
+    "platform/gdi": GDI,
+    "platform/user": USER,
+    "platform/ddraw": ["platform/ddraw"] + ABOVE_USER,
+    "platform/dsound": ["platform/dsound"] + ABOVE_USER,
+    "platform/dinput": ["platform/dinput"] + ABOVE_USER,
+    "platform/entry": ["platform/entry", "platform/kernel"],
+    HOST: [HOST],
+    HOST + "/sdl": [HOST + "/sdl", HOST],
+    HOST + "/headless": [HOST + "/headless", HOST],
+    HOST + "/web": [HOST + "/web", HOST],
+}
+for folder in GAME:
+    ALLOWED[folder] = GAME
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def owner(path):
+    """The table's folder a file lies in (the deepest one), or None."""
+    folder = os.path.dirname(path)
+    while folder:
+        if folder in ALLOWED:
+            return folder
+        folder = os.path.dirname(folder)
+    return None
+
+
+def check(root):
+    faults = []
+    for top in sorted({key.split("/")[0] for key in ALLOWED}):
+        for base, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if not name.endswith((".h", ".cpp", ".c", ".inc")):
+                    continue
+                path = os.path.relpath(os.path.join(base, name), root).replace(os.sep, "/")
+                key = owner(path)
+                if key is None:
+                    continue
+                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+                    for number, line in enumerate(f, 1):
+                        match = INCLUDE.match(line)
+                        if not match:
+                            continue
+                        target = match.group(1)
+                        # A bare name is a file of the same folder.
+                        folder = os.path.dirname(target) or os.path.dirname(path)
+                        if folder not in ALLOWED[key]:
+                            faults.append(f"{path}:{number}: includes {target}, which {key}/ may not "
+                                          f"(it may include {', '.join(sorted(ALLOWED[key]))})")
+    return faults
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+    faults = check(root)
+    for fault in faults:
+        print(fault)
+    print(f"include rule: {len(faults)} wrong include(s)" if faults else "include rule: every include runs downward")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

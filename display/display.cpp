@@ -90,6 +90,11 @@ void PresentFrame() {
   if (gPrimarySurface && gPrimarySurface->Flip(nullptr, DDFLIP_WAIT) == DDERR_SURFACELOST) RestoreSurfaces();
 }
 
+void HoldShownFrame() {
+  if (gBackBuffer && gPrimarySurface)
+    gBackBuffer->BltFast(0, 0, gPrimarySurface, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
+}
+
 void RestoreSurfaces() {
   RestorePicture(gGameOverScreen, MAKEINTRESOURCE(IDB_GAME_OVER));
   RestorePicture(gBackgroundSurface, kBackgroundFile);

@@ -30,6 +30,12 @@ HRESULT InitDisplay(HWND window);
 // Flips the back buffer to the screen; lost surfaces are rebuilt.
 void PresentFrame();
 
+// Copies the picture on the screen into the back buffer. After a flip the back buffer
+// holds the picture before last, so once play stops and only the overlay is drawn, the
+// flips would show the last two pictures in turn; with both buffers alike the screen
+// stands still.
+void HoldShownFrame();
+
 // Gives every surface its memory and its picture back after a lost flip.
 void RestoreSurfaces();
 

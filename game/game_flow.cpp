@@ -48,6 +48,7 @@ void FillWith(DDBLTFX& fill, DWORD colour) {
 void FrameStep() {
   static Stopwatch gFrameClock;
 
+  const int wasDead = gPlayer->IsDead();
   if (!gPlayer->IsDead() && gFrameClock.Elapsed() > kTickIntervalBase - kTickIntervalPerLevel * gLevel &&
       gLevel <= kLastLevel && gGameStarted) {
     PollKeyboard();
@@ -63,6 +64,8 @@ void FrameStep() {
     DrawOverlay(gVictoryScreen);
   }
   PresentFrame();
+  // The dragon died in this step: the game-over screen stands still from now on.
+  if (!wasDead && gPlayer->IsDead()) HoldShownFrame();
 }
 
 void StartNewGame() {
@@ -99,10 +102,10 @@ void CountTimeBonus(float bonus) {
   if (bonus < 0) bonus = 0;
   DrawOverlay(gNextLevelScreen);
   PresentFrame();
-  // The flip gave back the buffer of the last tick: it needs the screen too, or every
-  // second step, and the final points after an even count, would show the frozen
-  // playfield instead of the next-level screen.
-  DrawOverlay(gNextLevelScreen);
+  // The flip gave back the buffer of the tick before: it takes the picture just shown, so
+  // that the count's flips change nothing but the box (and the victory that may follow
+  // stands still).
+  HoldShownFrame();
 
   // The box lies in the lower margin of the next-level screen.
   RECT box = {kBonusTextX, kBonusTextY, 500, 394};

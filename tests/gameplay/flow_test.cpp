@@ -20,9 +20,21 @@
 #include "input/keyboard.h"
 
 namespace {
-class FlowTest : public GameTest {};
-
 const RECT kBonusBox = {270, 374, 500, 394};
+const RECT kScreen = {0, 0, 800, 600};
+
+class FlowTest : public GameTest {
+ protected:
+  // Whether the next frame steps all show the picture on the screen now.
+  static void ExpectTheScreenStandsStill(int steps) {
+    const std::vector<uint8_t> last = Region(gPrimarySurface, kScreen);
+    for (int i = 1; i <= steps; ++i) {
+      AdvanceSeconds(0.005);
+      FrameStep();
+      EXPECT_TRUE(Region(gPrimarySurface, kScreen) == last) << "frame step " << i;
+    }
+  }
+};
 
 std::string Format(const char* format, double a, double b = 0) {
   char text[200];
@@ -187,6 +199,55 @@ TEST_F(FlowTest, TheBossesLastHitInTheTickTheDragonDiesEndsTheGameNotTheLevel) {
   EXPECT_EQ(gLevel, 1);
   EXPECT_EQ(gPlayer->IsDead(), 1);
   EXPECT_EQ(Region(gPrimarySurface, {250, 200, 550, 400}), Region(gGameOverScreen, {0, 0, 300, 200}));
+}
+
+TEST_F(FlowTest, AfterTheDragonDiedEveryFrameStepShowsTheSamePicture) {
+  FrameStep();
+  AdvanceSeconds(0.1);
+  gEnemies[0].Spawn(430, 450, Direction::Left);
+  gPlayer->x = 400;
+  FrameStep();
+  ASSERT_EQ(gPlayer->IsDead(), 1);
+  ExpectTheScreenStandsStill(20);
+  EXPECT_EQ(Region(gPrimarySurface, {250, 200, 550, 400}), Region(gGameOverScreen, {0, 0, 300, 200}));
+}
+
+TEST_F(FlowTest, AfterTheWinEveryFrameStepShowsTheSamePicture) {
+  gLevel = 3;
+  ResetLevel();
+  FrameStep();
+  AdvanceSeconds(0.1);
+  gBossHitsLeft = 1;
+  gBoss->x = 300;
+  gBoss->direction = Direction::Right;
+  gMissiles[0].Launch(Direction::Right, 310, 140);
+  FrameStep();  // the last hit, the count, and the victory's first frame
+  ASSERT_EQ(gLevel, 4);
+  ExpectTheScreenStandsStill(20);
+  EXPECT_EQ(Region(gPrimarySurface, {250, 200, 550, 400}), Region(gVictoryScreen, {0, 0, 300, 200}));
+}
+
+TEST_F(FlowTest, WhileTheBonusCountsOnlyTheBoxChanges) {
+  // The two buffers hold two different ticks' pictures, as they do when a level ends.
+  IDirectDrawSurface7* older = Scratch(7);
+  IDirectDrawSurface7* newer = Scratch(9);
+  ASSERT_TRUE(older && newer);
+  gPrimarySurface->BltFast(0, 0, older, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
+  gBackBuffer->BltFast(0, 0, newer, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
+  older->Release();
+  newer->Release();
+  std::vector<std::vector<uint8_t>> pictures;
+  HeadlessSetFrameHook([&](const HeadlessFrame& frame) {
+    std::vector<uint8_t> picture = frame.pixels;
+    for (LONG y = kBonusBox.top; y < kBonusBox.bottom; ++y)
+      for (LONG x = kBonusBox.left; x < kBonusBox.right; ++x) picture[y * frame.width + x] = 0;
+    pictures.push_back(std::move(picture));
+  });
+  CountTimeBonus(4.0f);
+  HeadlessSetFrameHook(nullptr);
+  ASSERT_EQ(pictures.size(), 6u);  // the screen alone, four steps, the final points
+  EXPECT_EQ(pictures.front()[0], 9) << "the newer tick around the screen";
+  for (size_t i = 1; i < pictures.size(); ++i) EXPECT_TRUE(pictures[i] == pictures.front()) << "picture " << i;
 }
 
 TEST_F(FlowTest, TheBossesLastHitEndsTheLevelInTheSameFrameStep) {

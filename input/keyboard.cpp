@@ -1,6 +1,8 @@
 // The keyboard steps of start-up, the poll of each game tick and the shutdown.
 #include "input/keyboard.h"
 
+#include <cstring>
+
 #include "app/startup_report.h"
 
 LPDIRECTINPUTA gDirectInput = nullptr;
@@ -22,9 +24,13 @@ HRESULT InitKeyboard(HINSTANCE instance, HWND window) {
 }
 
 void PollKeyboard() {
-  // A failed read keeps the last good states for this tick; the keyboard is asked back
-  // for the next one.
-  if (FAILED(gKeyboard->GetDeviceState(sizeof gKeyState, gKeyState))) gKeyboard->Acquire();
+  // A failed read (the window lost the foreground) leaves every key up: keys let go in
+  // another window are never reported, so the last good states would hold them down for
+  // as long as the window is away. The keyboard is asked back for the next read.
+  if (FAILED(gKeyboard->GetDeviceState(sizeof gKeyState, gKeyState))) {
+    std::memset(gKeyState, 0, sizeof gKeyState);
+    gKeyboard->Acquire();
+  }
 }
 
 void ShutdownKeyboard() {

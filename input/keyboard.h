@@ -15,7 +15,7 @@ extern unsigned char gKeyState[256];
 HRESULT InitKeyboard(HINSTANCE instance, HWND window);
 
 // Reads the keys into gKeyState. A failed read (the window lost the foreground) leaves
-// gKeyState as the last good read left it and asks for the keyboard back.
+// every key up and asks for the keyboard back.
 void PollKeyboard();
 
 // Gives the keyboard back and releases it and DirectInput.

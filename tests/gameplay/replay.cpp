@@ -236,6 +236,8 @@ ReplayRecord Play(const ReplayScript& script) {
         e.dik = static_cast<uint8_t>(a.key);
         e.window = WindowHost(ProgramWindow());
         HeadlessQueueEvent(e);
+      } else if (a.kind == ReplayAction::Away || a.kind == ReplayAction::Back) {
+        HeadlessSetFocus(WindowHost(ProgramWindow()), a.kind == ReplayAction::Back);
       } else if (a.kind == ReplayAction::Snapshot) {
         snapshotDue = true;
         snapshotSeconds = a.seconds;
@@ -265,8 +267,9 @@ ReplayRecord Play(const ReplayScript& script) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    // A tick polls the keyboard first, and the poll rewrites the whole table; byte 0
-    // is no key, so its mark tells whether this frame step ticked.
+    // A tick polls the keyboard first, and the poll rewrites the whole table (or clears
+    // it when the read fails); byte 0 is no key, so its mark tells whether this frame
+    // step ticked.
     gKeyState[0] = 0xA5;
     const uint64_t before = Now();
     const int levelBefore = gLevel;
@@ -346,6 +349,10 @@ bool ParseReplayScript(const std::string& text, ReplayScript& script, std::strin
       a.kind = ReplayAction::NewGame;
     } else if (command == "F7") {
       a.kind = ReplayAction::NextLevel;
+    } else if (command == "away") {
+      a.kind = ReplayAction::Away;
+    } else if (command == "back") {
+      a.kind = ReplayAction::Back;
     } else if (command == "snapshot") {
       a.kind = ReplayAction::Snapshot;
     } else if (command == "end") {

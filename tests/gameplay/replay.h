@@ -9,6 +9,7 @@
 //                               4.5, so that with the flip's half millisecond a pass takes 5)
 //   <seconds> press|release <RIGHT|LEFT|UP|DOWN>
 //   <seconds> F1|F7             the window's new game and next level
+//   <seconds> away|back         the window loses the focus to another one, or gets it back
 //   <seconds> snapshot          keeps the frame presented by the next frame step
 //   <seconds> end               the replay stops
 // Times count from the start of the replay and must not go backwards.
@@ -19,7 +20,7 @@
 #include <vector>
 
 struct ReplayAction {
-  enum Kind { Press, Release, NewGame, NextLevel, Snapshot, End };
+  enum Kind { Press, Release, NewGame, NextLevel, Away, Back, Snapshot, End };
   double seconds = 0;
   Kind kind = End;
   int key = 0;  // DIK code for Press and Release

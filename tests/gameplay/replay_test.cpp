@@ -159,6 +159,23 @@ TEST(Replay, TheVictoryShowsLevel4TimeZeroAnd20HitsLeftAndF7KeepsIt) {
   EXPECT_EQ(FirstTickFrom(r, r.commands[3].doneCount), r.ticks.size()) << "no tick after the victory";
 }
 
+TEST(Replay, KeysHeldWhenTheWindowLosesTheFocusAreLetGo) {
+  const ReplayRecord r = Replay("away");
+  constexpr double kAway = 1.3, kBack = 3.0;
+  size_t first = 0;
+  while (first < r.ticks.size() && CountSeconds(r.ticks[first].count) < kAway) ++first;
+  ASSERT_GT(first, 1u);
+  const int stood = r.ticks[first - 1].playerX;
+  EXPECT_LT(stood, r.ticks[0].playerX) << "the dragon walked left while the window had the focus";
+  size_t whileAway = 0;
+  for (size_t i = first; i < r.ticks.size(); ++i) {
+    EXPECT_EQ(r.ticks[i].playerX, stood) << "tick " << i << " at " << CountSeconds(r.ticks[i].count);
+    if (CountSeconds(r.ticks[i].count) < kBack) ++whileAway;
+  }
+  EXPECT_GE(whileAway, 30u) << "the game plays on, with no key held, while the window is away";
+  EXPECT_GT(CountSeconds(r.ticks.back().count), kBack) << "and after it is back";
+}
+
 TEST(Replay, TicksComeAtTheRateOfEachLevel) {
   const ReplayScript script = LoadReplayScript("pacing");
   const ReplayRecord r = RunReplay(script);

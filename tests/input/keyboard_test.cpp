@@ -85,26 +85,25 @@ TEST_F(KeyboardTest, HeldKeysReachTheFourArrowsAsTheTickSeesThem) {
   }
 }
 
-TEST_F(KeyboardTest, AReadThatFailsKeepsTheLastStatesAndTheWindowGetsTheKeyboardBack) {
+TEST_F(KeyboardTest, AReadThatFailsLeavesEveryKeyUpAndTheWindowGetsTheKeyboardBack) {
   StartUp();
-  Hold({DIK_RIGHT});
+  Hold({DIK_RIGHT, DIK_DOWN});
   PollKeyboard();
-  ASSERT_EQ(Arrows(), (std::array<int, 4>{128, 0, 0, 0}));
+  ASSERT_EQ(Arrows(), (std::array<int, 4>{128, 0, 0, 128}));
 
-  // Alt+Tab away: the right arrow is let go meanwhile, but the tick still sees it held.
+  // Alt+Tab away with the keys held: they are let go in the other window, which the game
+  // never hears of, so the tick sees none of them held.
   HeadlessSetFocus(WindowHost(window), false);
-  Hold({DIK_RIGHT}, false);
   PollKeyboard();
-  EXPECT_EQ(Arrows(), (std::array<int, 4>{128, 0, 0, 0}));
+  EXPECT_EQ(Arrows(), (std::array<int, 4>{0, 0, 0, 0}));
   PollKeyboard();  // still away: the keyboard cannot be had back
-  EXPECT_EQ(Arrows(), (std::array<int, 4>{128, 0, 0, 0}));
+  EXPECT_EQ(Arrows(), (std::array<int, 4>{0, 0, 0, 0}));
 
-  // Back in front, the right arrow no longer down: the first poll takes the keyboard back,
-  // the next one reads it.
+  // Back in front: the first poll takes the keyboard back, the next one reads it.
   HeadlessSetFocus(WindowHost(window), true);
   PumpMessages();
   PollKeyboard();
-  EXPECT_EQ(Arrows(), (std::array<int, 4>{128, 0, 0, 0}));
+  EXPECT_EQ(Arrows(), (std::array<int, 4>{0, 0, 0, 0}));
   Hold({DIK_UP});
   PollKeyboard();
   EXPECT_EQ(Arrows(), (std::array<int, 4>{0, 128, 0, 0}));

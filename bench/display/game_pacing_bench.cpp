@@ -20,7 +20,7 @@
 #include "game/game_flow.h"
 #include "input/keyboard.h"
 #include "bench/display/bench_clock.h"
-#include "platform/ddraw/ddraw_object.h"
+#include "platform/ddraw/ddraw_testing.h"
 
 int main(int argc, char** argv) {
   const double runSeconds = argc > 1 ? std::atof(argv[1]) : 4.0;
@@ -37,7 +37,6 @@ int main(int argc, char** argv) {
   }
   ShowWindow(window, SW_SHOWDEFAULT);
   SetFocus(window);
-  const DirectDrawObject& display = *static_cast<DirectDrawObject*>(gDirectDraw);
 
   std::printf("%-6s %9s %9s %8s %7s %9s\n", "level", "ticks/s", "designed", "error", "cpu", "ticks");
   for (int level = 1; level <= 3; ++level) {
@@ -45,7 +44,7 @@ int main(int argc, char** argv) {
     gLevel = level;
     ResetLevel();
     const double designed = 1.0 / (0.05000000074505806 - 0.01 * level);
-    uint64_t lastPresent = display.lastPresentCount;
+    uint64_t lastPresent = DirectDrawLastPresentCount(gDirectDraw);
     long ticks = 0;
     double first = 0, last = 0;
     const double cpuStart = ProcessorSeconds();
@@ -62,8 +61,8 @@ int main(int argc, char** argv) {
       for (int i = 0; i < kEnemyCount; ++i) gEnemies[i].SetAlive(0);
       gBomb->Reset();
       // While the dragon is alive only a tick changes the picture, so each present is a tick.
-      if (display.lastPresentCount != lastPresent) {
-        lastPresent = display.lastPresentCount;
+      if (DirectDrawLastPresentCount(gDirectDraw) != lastPresent) {
+        lastPresent = DirectDrawLastPresentCount(gDirectDraw);
         last = stepStart;
         if (ticks++ == 0) first = last;
       }

@@ -16,7 +16,7 @@
 
 #include "display/bitmap_loader.h"
 #include "bench/display/bench_clock.h"
-#include "platform/ddraw/ddraw_object.h"
+#include "platform/ddraw/ddraw_testing.h"
 #include "resources/resource.h"
 #include "tests/support/plain_window.h"
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     long ticks = 0, passes = 0;
     double longestFlip = 0, presentTime = 0;
     long presents = 0;
-    uint64_t lastPresentedAt = static_cast<DirectDrawObject*>(display)->lastPresentCount;
+    uint64_t lastPresentedAt = DirectDrawLastPresentCount(display);
     const double cpuStart = ProcessorSeconds();
     const double start = Seconds();
     double lastTick = start, firstTick = start;
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
       const double took = Seconds() - before;
       longestFlip = std::max(longestFlip, took);
       // The display object notes the time of every present it makes.
-      const uint64_t presentedAt = static_cast<DirectDrawObject*>(display)->lastPresentCount;
+      const uint64_t presentedAt = DirectDrawLastPresentCount(display);
       if (presentedAt != lastPresentedAt) {
         lastPresentedAt = presentedAt;
         ++presents;

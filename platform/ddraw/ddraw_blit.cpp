@@ -101,8 +101,8 @@ void Copy(DirectDrawSurfaceObject& dest, const RECT& to, const DirectDrawSurface
 
 HRESULT IDirectDrawSurface7::Blt(LPRECT lpDestRect, LPDIRECTDRAWSURFACE7 lpDDSrcSurface, LPRECT lpSrcRect, DWORD dwFlags,
                                  LPDDBLTFX lpDDBltFx) {
-  DirectDrawSurfaceObject* self = SurfaceObject(this);
-  DirectDrawSurfaceObject* src = SurfaceObject(lpDDSrcSurface);
+  DirectDrawSurfaceObject* self = ObjectOf(this);
+  DirectDrawSurfaceObject* src = ObjectOf(lpDDSrcSurface);
   constexpr DWORD kKeys = DDBLT_KEYSRC | DDBLT_KEYSRCOVERRIDE | DDBLT_KEYDEST | DDBLT_KEYDESTOVERRIDE;
   constexpr DWORD kSupported = DDBLT_COLORFILL | DDBLT_ROP | DDBLT_WAIT | DDBLT_DONOTWAIT | DDBLT_ASYNC | kKeys;
   if (dwFlags & ~kSupported) return DDERR_UNSUPPORTED;
@@ -156,8 +156,8 @@ HRESULT IDirectDrawSurface7::Blt(LPRECT lpDestRect, LPDIRECTDRAWSURFACE7 lpDDSrc
 
 HRESULT IDirectDrawSurface7::BltFast(DWORD dwX, DWORD dwY, LPDIRECTDRAWSURFACE7 lpDDSrcSurface, LPRECT lpSrcRect,
                                      DWORD dwTrans) {
-  DirectDrawSurfaceObject* self = SurfaceObject(this);
-  DirectDrawSurfaceObject* src = SurfaceObject(lpDDSrcSurface);
+  DirectDrawSurfaceObject* self = ObjectOf(this);
+  DirectDrawSurfaceObject* src = ObjectOf(lpDDSrcSurface);
   constexpr DWORD kKnown = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_DESTCOLORKEY | DDBLTFAST_WAIT | DDBLTFAST_DONOTWAIT;
   if (!src || (dwTrans & ~kKnown)) return DDERR_INVALIDPARAMS;
   if ((dwTrans & DDBLTFAST_SRCCOLORKEY) && (dwTrans & DDBLTFAST_DESTCOLORKEY)) return DDERR_INVALIDPARAMS;

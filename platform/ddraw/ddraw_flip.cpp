@@ -93,8 +93,8 @@ bool PresentPrimary(DirectDrawObject& display, bool force) {
 }
 
 HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride, DWORD dwFlags) {
-  DirectDrawSurfaceObject* self = SurfaceObject(this);
-  DirectDrawSurfaceObject* target = SurfaceObject(lpDDSurfaceTargetOverride);
+  DirectDrawSurfaceObject* self = ObjectOf(this);
+  DirectDrawSurfaceObject* target = ObjectOf(lpDDSurfaceTargetOverride);
   constexpr DWORD kKnown = DDFLIP_WAIT | DDFLIP_NOVSYNC | DDFLIP_DONOTWAIT | DDFLIP_INTERVAL4 | DDFLIP_INTERVAL3 |
                            DDFLIP_INTERVAL2;
   if (dwFlags & ~kKnown) return DDERR_INVALIDPARAMS;

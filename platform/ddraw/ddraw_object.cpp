@@ -14,11 +14,6 @@ namespace {
 // The display object that holds exclusive full-screen mode, if any.
 DirectDrawObject* gExclusiveOwner = nullptr;
 
-std::vector<DirectDrawObject*>& LiveObjects() {
-  static std::vector<DirectDrawObject*> objects;
-  return objects;
-}
-
 // The GUID we give the further displays: our own base with the display's number.
 GUID DisplayGuid(int display) {
   GUID guid = {0x6f72a7c0, 0x5d1e, 0x4b7a, {0x9d, 0x3c, 0x47, 0x6f, 0x72, 0x76, 0x69, 0x00}};
@@ -29,7 +24,7 @@ GUID DisplayGuid(int display) {
 // Before the program sleeps, each full-screen display shows what was flipped since its
 // last present.
 void PresentBeforeSleep() {
-  for (DirectDrawObject* display : LiveObjects())
+  for (DirectDrawObject* display : DirectDrawLiveObjects())
     if (display->exclusive) PresentPrimary(*display, true);
 }
 
@@ -91,15 +86,17 @@ void DirectDrawObject::LoseSurfaces() {
   for (DirectDrawSurfaceObject* surface : surfaces) surface->lost = true;
 }
 
-void DirectDrawLoseAllSurfaces() {
-  for (DirectDrawObject* display : LiveObjects()) display->LoseSurfaces();
-}
 
 void DescribePixelFormat(DDPIXELFORMAT& format) {
   std::memset(&format, 0, sizeof format);
   format.dwSize = sizeof(DDPIXELFORMAT);
   format.dwFlags = DDPF_RGB | DDPF_PALETTEINDEXED8;
   format.dwRGBBitCount = 8;
+}
+
+std::vector<DirectDrawObject*>& DirectDrawLiveObjects() {
+  static std::vector<DirectDrawObject*> objects;
+  return objects;
 }
 
 HRESULT WINAPI DirectDrawCreateEx(GUID FAR* lpGuid, LPVOID* lplpDD, REFIID iid, IUnknown FAR* pUnkOuter) {
@@ -119,7 +116,7 @@ HRESULT WINAPI DirectDrawCreateEx(GUID FAR* lpGuid, LPVOID* lplpDD, REFIID iid, 
   DirectDrawObject* object = new (std::nothrow) DirectDrawObject;
   if (!object) return DDERR_OUTOFMEMORY;
   object->display = display;
-  LiveObjects().push_back(object);
+  DirectDrawLiveObjects().push_back(object);
   SetSleepHook(PresentBeforeSleep);
   *lplpDD = object;
   return DD_OK;
@@ -143,20 +140,20 @@ HRESULT WINAPI DirectDrawEnumerateExA(LPDDENUMCALLBACKEXA lpCallback, LPVOID lpC
   return DD_OK;
 }
 
-ULONG IDirectDraw7::AddRef() { return ++static_cast<DirectDrawObject*>(this)->refs; }
+ULONG IDirectDraw7::AddRef() { return ++ObjectOf(this)->refs; }
 
 ULONG IDirectDraw7::Release() {
-  DirectDrawObject* self = static_cast<DirectDrawObject*>(this);
+  DirectDrawObject* self = ObjectOf(this);
   if (--self->refs > 0) return self->refs;
   LeaveExclusiveMode(*self);
-  auto& live = LiveObjects();
+  auto& live = DirectDrawLiveObjects();
   live.erase(std::remove(live.begin(), live.end(), self), live.end());
   delete self;
   return 0;
 }
 
 HRESULT IDirectDraw7::SetCooperativeLevel(HWND hWnd, DWORD dwFlags) {
-  DirectDrawObject* self = static_cast<DirectDrawObject*>(this);
+  DirectDrawObject* self = ObjectOf(this);
   constexpr DWORD kKnown = DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_NOWINDOWCHANGES | DDSCL_NORMAL |
                            DDSCL_EXCLUSIVE | DDSCL_ALLOWMODEX | DDSCL_SETFOCUSWINDOW | DDSCL_SETDEVICEWINDOW |
                            DDSCL_CREATEDEVICEWINDOW | DDSCL_MULTITHREADED | DDSCL_FPUSETUP | DDSCL_FPUPRESERVE;
@@ -193,7 +190,7 @@ HRESULT IDirectDraw7::SetCooperativeLevel(HWND hWnd, DWORD dwFlags) {
 }
 
 HRESULT IDirectDraw7::SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBPP, DWORD dwRefreshRate, DWORD dwFlags) {
-  DirectDrawObject* self = static_cast<DirectDrawObject*>(this);
+  DirectDrawObject* self = ObjectOf(this);
   if (dwFlags & ~static_cast<DWORD>(DDSDM_STANDARDVGAMODE)) return DDERR_INVALIDPARAMS;
   if (dwFlags & DDSDM_STANDARDVGAMODE) return DDERR_UNSUPPORTEDMODE;
   if (gExclusiveOwner && gExclusiveOwner != self) return DDERR_NOEXCLUSIVEMODE;

@@ -102,6 +102,8 @@ struct DirectDrawObject : IDirectDraw7 {
   void LoseSurfaces();
 };
 
+// Every live display object, oldest first.
+std::vector<DirectDrawObject*>& DirectDrawLiveObjects();
 // The next write stamp: a counter shared by every surface.
 uint64_t NextSurfaceStamp();
 // The modes the emulated display offers, each once.
@@ -115,11 +117,13 @@ const std::vector<DisplayModeInfo>& EmulatedDisplayModes();
 // colour cube.
 const std::array<PALETTEENTRY, 256>& DefaultDisplayPalette();
 
-// The surface behind an interface pointer the program passed (null stays null).
-inline DirectDrawSurfaceObject* SurfaceObject(IDirectDrawSurface7* surface) {
+// The object behind an interface pointer (null stays null): the one accessor of every
+// API of the layer, spelled the same in each.
+inline DirectDrawObject* ObjectOf(IDirectDraw7* display) { return static_cast<DirectDrawObject*>(display); }
+inline DirectDrawSurfaceObject* ObjectOf(IDirectDrawSurface7* surface) {
   return static_cast<DirectDrawSurfaceObject*>(surface);
 }
-inline DirectDrawPaletteObject* PaletteObject(IDirectDrawPalette* palette) {
+inline DirectDrawPaletteObject* ObjectOf(IDirectDrawPalette* palette) {
   return static_cast<DirectDrawPaletteObject*>(palette);
 }
 
@@ -137,6 +141,3 @@ void DescribePixelFormat(DDPIXELFORMAT& format);
 // due (or, with force, whenever it changed); true when it presented.
 bool PresentPrimary(DirectDrawObject& display, bool force);
 
-// Test hook: every surface of every display object becomes lost, as when the desktop
-// takes the display away; Restore succeeds while the window stays active.
-void DirectDrawLoseAllSurfaces();

@@ -23,7 +23,7 @@ uint64_t NextPaletteVersion() {
 
 HRESULT IDirectDraw7::CreatePalette(DWORD dwFlags, LPPALETTEENTRY lpDDColorArray,
                                     LPDIRECTDRAWPALETTE FAR* lplpDDPalette, IUnknown FAR* pUnkOuter) {
-  DirectDrawObject* self = static_cast<DirectDrawObject*>(this);
+  DirectDrawObject* self = ObjectOf(this);
   if (!lplpDDPalette) return DDERR_INVALIDPARAMS;
   *lplpDDPalette = nullptr;
   if (pUnkOuter) return CLASS_E_NOAGGREGATION;
@@ -44,10 +44,10 @@ HRESULT IDirectDraw7::CreatePalette(DWORD dwFlags, LPPALETTEENTRY lpDDColorArray
   return DD_OK;
 }
 
-ULONG IDirectDrawPalette::AddRef() { return ++PaletteObject(this)->refs; }
+ULONG IDirectDrawPalette::AddRef() { return ++ObjectOf(this)->refs; }
 
 ULONG IDirectDrawPalette::Release() {
-  DirectDrawPaletteObject* self = PaletteObject(this);
+  DirectDrawPaletteObject* self = ObjectOf(this);
   if (--self->refs > 0) return self->refs;
   DirectDrawObject* owner = self->owner;
   delete self;
@@ -56,7 +56,7 @@ ULONG IDirectDrawPalette::Release() {
 }
 
 HRESULT IDirectDrawPalette::GetEntries(DWORD dwFlags, DWORD dwBase, DWORD dwNumEntries, LPPALETTEENTRY lpEntries) {
-  DirectDrawPaletteObject* self = PaletteObject(this);
+  DirectDrawPaletteObject* self = ObjectOf(this);
   const DWORD count = static_cast<DWORD>(self->count);
   if (dwFlags != 0 || !lpEntries || dwBase >= count || dwNumEntries > count - dwBase) return DDERR_INVALIDPARAMS;
   std::memcpy(lpEntries, self->entries.data() + dwBase, sizeof(PALETTEENTRY) * dwNumEntries);
@@ -64,7 +64,7 @@ HRESULT IDirectDrawPalette::GetEntries(DWORD dwFlags, DWORD dwBase, DWORD dwNumE
 }
 
 HRESULT IDirectDrawPalette::SetEntries(DWORD dwFlags, DWORD dwStartingEntry, DWORD dwCount, LPPALETTEENTRY lpEntries) {
-  DirectDrawPaletteObject* self = PaletteObject(this);
+  DirectDrawPaletteObject* self = ObjectOf(this);
   const DWORD count = static_cast<DWORD>(self->count);
   if (dwFlags != 0 || !lpEntries || dwStartingEntry >= count || dwCount > count - dwStartingEntry)
     return DDERR_INVALIDPARAMS;

@@ -113,7 +113,7 @@ void DescribeSurface(const DirectDrawSurfaceObject& surface, DDSURFACEDESC2& des
 
 HRESULT IDirectDraw7::CreateSurface(LPDDSURFACEDESC2 lpDDSurfaceDesc2, LPDIRECTDRAWSURFACE7 FAR* lplpDDSurface,
                                     IUnknown FAR* pUnkOuter) {
-  DirectDrawObject* self = static_cast<DirectDrawObject*>(this);
+  DirectDrawObject* self = ObjectOf(this);
   if (!lplpDDSurface) return DDERR_INVALIDPARAMS;
   *lplpDDSurface = nullptr;
   if (pUnkOuter) return CLASS_E_NOAGGREGATION;
@@ -182,10 +182,10 @@ HRESULT IDirectDraw7::CreateSurface(LPDDSURFACEDESC2 lpDDSurfaceDesc2, LPDIRECTD
   return DD_OK;
 }
 
-ULONG IDirectDrawSurface7::AddRef() { return ++SurfaceObject(this)->refs; }
+ULONG IDirectDrawSurface7::AddRef() { return ++ObjectOf(this)->refs; }
 
 ULONG IDirectDrawSurface7::Release() {
-  DirectDrawSurfaceObject* self = SurfaceObject(this);
+  DirectDrawSurfaceObject* self = ObjectOf(this);
   if (--self->refs > 0) return self->refs;
   // The front of a chain takes its back buffers with it; one the program still holds
   // lives on by itself.
@@ -200,7 +200,7 @@ ULONG IDirectDrawSurface7::Release() {
 }
 
 HRESULT IDirectDrawSurface7::GetAttachedSurface(LPDDSCAPS2 lpDDSCaps, LPDIRECTDRAWSURFACE7 FAR* lplpDDAttachedSurface) {
-  DirectDrawSurfaceObject* self = SurfaceObject(this);
+  DirectDrawSurfaceObject* self = ObjectOf(this);
   if (!lpDDSCaps || !lplpDDAttachedSurface) return DDERR_INVALIDPARAMS;
   *lplpDDAttachedSurface = nullptr;
   // In a chain each surface has the next one attached, the last one the front.
@@ -220,12 +220,12 @@ HRESULT IDirectDrawSurface7::GetAttachedSurface(LPDDSCAPS2 lpDDSCaps, LPDIRECTDR
 
 HRESULT IDirectDrawSurface7::GetSurfaceDesc(LPDDSURFACEDESC2 lpDDSurfaceDesc) {
   if (!lpDDSurfaceDesc || lpDDSurfaceDesc->dwSize != sizeof(DDSURFACEDESC2)) return DDERR_INVALIDPARAMS;
-  DescribeSurface(*SurfaceObject(this), *lpDDSurfaceDesc);
+  DescribeSurface(*ObjectOf(this), *lpDDSurfaceDesc);
   return DD_OK;
 }
 
 HRESULT IDirectDrawSurface7::SetColorKey(DWORD dwFlags, LPDDCOLORKEY lpDDColorKey) {
-  DirectDrawSurfaceObject* self = SurfaceObject(this);
+  DirectDrawSurfaceObject* self = ObjectOf(this);
   DWORD which = 0;
   if (!ValidKeyFlags(dwFlags, which)) return DDERR_INVALIDPARAMS;
   if (which == DDCKEY_SRCOVERLAY || which == DDCKEY_DESTOVERLAY) return DDERR_NOOVERLAYHW;
@@ -235,7 +235,7 @@ HRESULT IDirectDrawSurface7::SetColorKey(DWORD dwFlags, LPDDCOLORKEY lpDDColorKe
 }
 
 HRESULT IDirectDrawSurface7::GetColorKey(DWORD dwFlags, LPDDCOLORKEY lpDDColorKey) {
-  DirectDrawSurfaceObject* self = SurfaceObject(this);
+  DirectDrawSurfaceObject* self = ObjectOf(this);
   DWORD which = 0;
   if (!lpDDColorKey || !ValidKeyFlags(dwFlags, which) || (dwFlags & DDCKEY_COLORSPACE)) return DDERR_INVALIDPARAMS;
   if (which == DDCKEY_SRCOVERLAY || which == DDCKEY_DESTOVERLAY) return DDERR_NOOVERLAYHW;
@@ -247,9 +247,9 @@ HRESULT IDirectDrawSurface7::GetColorKey(DWORD dwFlags, LPDDCOLORKEY lpDDColorKe
 }
 
 HRESULT IDirectDrawSurface7::SetPalette(LPDIRECTDRAWPALETTE lpDDPalette) {
-  DirectDrawSurfaceObject* self = SurfaceObject(this);
+  DirectDrawSurfaceObject* self = ObjectOf(this);
   if (self->lost) return DDERR_SURFACELOST;
-  DirectDrawPaletteObject* palette = PaletteObject(lpDDPalette);
+  DirectDrawPaletteObject* palette = ObjectOf(lpDDPalette);
   // An 8-bit surface shows 256 colours; a smaller palette does not fit it.
   if (palette && palette->count != 256) return DDERR_INVALIDPIXELFORMAT;
   if (palette) palette->AddRef();
@@ -259,7 +259,7 @@ HRESULT IDirectDrawSurface7::SetPalette(LPDIRECTDRAWPALETTE lpDDPalette) {
 }
 
 HRESULT IDirectDrawSurface7::GetPalette(LPDIRECTDRAWPALETTE FAR* lplpDDPalette) {
-  DirectDrawSurfaceObject* self = SurfaceObject(this);
+  DirectDrawSurfaceObject* self = ObjectOf(this);
   if (!lplpDDPalette) return DDERR_INVALIDPARAMS;
   *lplpDDPalette = nullptr;
   if (self->lost) return DDERR_SURFACELOST;
@@ -269,10 +269,10 @@ HRESULT IDirectDrawSurface7::GetPalette(LPDIRECTDRAWPALETTE FAR* lplpDDPalette) 
   return DD_OK;
 }
 
-HRESULT IDirectDrawSurface7::IsLost() { return SurfaceObject(this)->lost ? DDERR_SURFACELOST : DD_OK; }
+HRESULT IDirectDrawSurface7::IsLost() { return ObjectOf(this)->lost ? DDERR_SURFACELOST : DD_OK; }
 
 HRESULT IDirectDrawSurface7::Restore() {
-  DirectDrawSurfaceObject* self = SurfaceObject(this);
+  DirectDrawSurfaceObject* self = ObjectOf(this);
   // The back buffers of a chain come back with its front.
   if (self->front) return DDERR_IMPLICITLYCREATED;
   if (!self->lost) return DD_OK;
@@ -284,7 +284,7 @@ HRESULT IDirectDrawSurface7::Restore() {
 }
 
 HRESULT IDirectDrawSurface7::Lock(LPRECT lpDestRect, LPDDSURFACEDESC2 lpDDSurfaceDesc, DWORD dwFlags, HANDLE) {
-  DirectDrawSurfaceObject* self = SurfaceObject(this);
+  DirectDrawSurfaceObject* self = ObjectOf(this);
   if (!lpDDSurfaceDesc || lpDDSurfaceDesc->dwSize != sizeof(DDSURFACEDESC2)) return DDERR_INVALIDPARAMS;
   if (dwFlags & DDLOCK_EVENT) return DDERR_UNSUPPORTED;
   const RECT whole = {0, 0, self->width, self->height};
@@ -303,7 +303,7 @@ HRESULT IDirectDrawSurface7::Lock(LPRECT lpDestRect, LPDDSURFACEDESC2 lpDDSurfac
 }
 
 HRESULT IDirectDrawSurface7::Unlock(LPRECT lpRect) {
-  DirectDrawSurfaceObject* self = SurfaceObject(this);
+  DirectDrawSurfaceObject* self = ObjectOf(this);
   if (!self->locked) return DDERR_NOTLOCKED;
   // The rectangle of the lock, or none when the whole surface was locked.
   if (lpRect ? std::memcmp(lpRect, &self->lockRect, sizeof(RECT)) != 0 : !self->lockedWhole) return DDERR_INVALIDRECT;
@@ -326,7 +326,7 @@ void SurfacePixels(void* surface, GdiSurfacePixels& pixels) {
 }  // namespace
 
 HRESULT IDirectDrawSurface7::GetDC(HDC FAR* lphDC) {
-  DirectDrawSurfaceObject* self = SurfaceObject(this);
+  DirectDrawSurfaceObject* self = ObjectOf(this);
   if (!lphDC) return DDERR_INVALIDPARAMS;
   *lphDC = nullptr;
   if (self->lost) return DDERR_SURFACELOST;
@@ -341,7 +341,7 @@ HRESULT IDirectDrawSurface7::GetDC(HDC FAR* lphDC) {
 }
 
 HRESULT IDirectDrawSurface7::ReleaseDC(HDC hDC) {
-  DirectDrawSurfaceObject* self = SurfaceObject(this);
+  DirectDrawSurfaceObject* self = ObjectOf(this);
   if (!self->dc) return DDERR_NODC;
   if (hDC != self->dc) return DDERR_INVALIDPARAMS;
   GdiDestroySurfaceDC(self->dc);

@@ -41,8 +41,8 @@ bool IsKeyboardFormat(const DIDATAFORMAT& format) {
   return true;
 }
 
-struct KeyboardDevice : IDirectInputDeviceA {
-  ULONG references = 1;
+struct DirectInputDeviceObject : IDirectInputDeviceA {
+  ULONG refs = 1;
   bool formatSet = false;
   bool foreground = false;
   HostWindow window = 0;
@@ -52,10 +52,10 @@ struct KeyboardDevice : IDirectInputDeviceA {
   unsigned char keys[kKeyCount] = {};
 };
 
-KeyboardDevice* Impl(IDirectInputDeviceA* device) { return static_cast<KeyboardDevice*>(device); }
+DirectInputDeviceObject* ObjectOf(IDirectInputDeviceA* device) { return static_cast<DirectInputDeviceObject*>(device); }
 
 void OnHostEvent(const HostEvent& event, void* context) {
-  KeyboardDevice* device = static_cast<KeyboardDevice*>(context);
+  DirectInputDeviceObject* device = static_cast<DirectInputDeviceObject*>(context);
   switch (event.type) {
     case HOST_EVENT_KEY_DOWN:
     case HOST_EVENT_KEY_UP:
@@ -86,16 +86,16 @@ constinit const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), sizeof(DIOB
                                                kKeyCount, kKeyCount, gKeyboardObjects.objects};
 
 LPDIRECTINPUTDEVICEA NewKeyboardDevice() {
-  KeyboardDevice* device = new (std::nothrow) KeyboardDevice;
+  DirectInputDeviceObject* device = new (std::nothrow) DirectInputDeviceObject;
   if (device) HostAddEventSink(OnHostEvent, device);
   return device;
 }
 
-ULONG IDirectInputDeviceA::AddRef() { return ++Impl(this)->references; }
+ULONG IDirectInputDeviceA::AddRef() { return ++ObjectOf(this)->refs; }
 
 ULONG IDirectInputDeviceA::Release() {
-  KeyboardDevice* device = Impl(this);
-  const ULONG left = --device->references;
+  DirectInputDeviceObject* device = ObjectOf(this);
+  const ULONG left = --device->refs;
   if (left == 0) {
     HostRemoveEventSink(OnHostEvent, device);
     delete device;
@@ -104,7 +104,7 @@ ULONG IDirectInputDeviceA::Release() {
 }
 
 HRESULT IDirectInputDeviceA::SetDataFormat(LPCDIDATAFORMAT lpdf) {
-  KeyboardDevice* device = Impl(this);
+  DirectInputDeviceObject* device = ObjectOf(this);
   if (device->acquired) return DIERR_ACQUIRED;
   if (!lpdf || lpdf->dwSize != sizeof(DIDATAFORMAT) || lpdf->dwObjSize != sizeof(DIOBJECTDATAFORMAT) ||
       !IsKeyboardFormat(*lpdf))
@@ -114,7 +114,7 @@ HRESULT IDirectInputDeviceA::SetDataFormat(LPCDIDATAFORMAT lpdf) {
 }
 
 HRESULT IDirectInputDeviceA::SetCooperativeLevel(HWND hwnd, DWORD dwFlags) {
-  KeyboardDevice* device = Impl(this);
+  DirectInputDeviceObject* device = ObjectOf(this);
   const DWORD sharing = dwFlags & (DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE);
   const DWORD focus = dwFlags & (DISCL_FOREGROUND | DISCL_BACKGROUND);
   if ((dwFlags & ~(sharing | focus | DISCL_NOWINKEY)) || (sharing != DISCL_EXCLUSIVE && sharing != DISCL_NONEXCLUSIVE) ||
@@ -132,7 +132,7 @@ HRESULT IDirectInputDeviceA::SetCooperativeLevel(HWND hwnd, DWORD dwFlags) {
 }
 
 HRESULT IDirectInputDeviceA::Acquire() {
-  KeyboardDevice* device = Impl(this);
+  DirectInputDeviceObject* device = ObjectOf(this);
   if (!device->formatSet) return DIERR_INVALIDPARAM;
   if (device->acquired) return DI_NOEFFECT;
   if (device->foreground && device->background) return DIERR_OTHERAPPHASPRIO;
@@ -142,7 +142,7 @@ HRESULT IDirectInputDeviceA::Acquire() {
 }
 
 HRESULT IDirectInputDeviceA::Unacquire() {
-  KeyboardDevice* device = Impl(this);
+  DirectInputDeviceObject* device = ObjectOf(this);
   device->lost = false;
   if (!device->acquired) return DI_NOEFFECT;
   device->acquired = false;
@@ -150,7 +150,7 @@ HRESULT IDirectInputDeviceA::Unacquire() {
 }
 
 HRESULT IDirectInputDeviceA::GetDeviceState(DWORD cbData, LPVOID lpvData) {
-  KeyboardDevice* device = Impl(this);
+  DirectInputDeviceObject* device = ObjectOf(this);
   if (!lpvData || cbData != kKeyCount) return DIERR_INVALIDPARAM;
   // The game reads the keyboard once per tick: the trace counts its ticks.
   TraceCall("keyboard-read");

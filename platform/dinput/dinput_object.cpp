@@ -5,9 +5,9 @@
 
 namespace {
 struct DirectInputObject : IDirectInputA {
-  ULONG references = 1;
+  ULONG refs = 1;
 };
-DirectInputObject* Impl(IDirectInputA* object) { return static_cast<DirectInputObject*>(object); }
+DirectInputObject* ObjectOf(IDirectInputA* object) { return static_cast<DirectInputObject*>(object); }
 
 // The oldest interface version the keyboard's calls exist in.
 constexpr DWORD kFirstVersion = 0x0300;
@@ -26,11 +26,11 @@ HRESULT WINAPI DirectInputCreateA(HINSTANCE hinst, DWORD dwVersion, LPDIRECTINPU
   return DI_OK;
 }
 
-ULONG IDirectInputA::AddRef() { return ++Impl(this)->references; }
+ULONG IDirectInputA::AddRef() { return ++ObjectOf(this)->refs; }
 
 ULONG IDirectInputA::Release() {
-  DirectInputObject* object = Impl(this);
-  const ULONG left = --object->references;
+  DirectInputObject* object = ObjectOf(this);
+  const ULONG left = --object->refs;
   if (left == 0) delete object;
   return left;
 }

@@ -7,12 +7,8 @@
 #include "platform/dsound/dsound_object.h"
 #include "platform/host/host_audio.h"
 
-namespace {
-SoundBuffer* Impl(IDirectSoundBuffer* object) { return static_cast<SoundBuffer*>(object); }
-}  // namespace
-
-SoundBuffer* NewSoundBuffer(SoundDevice* device, const DSBUFFERDESC& desc) {
-  SoundBuffer* buffer = new (std::nothrow) SoundBuffer;
+DirectSoundBufferObject* NewSoundBuffer(DirectSoundObject* device, const DSBUFFERDESC& desc) {
+  DirectSoundBufferObject* buffer = new (std::nothrow) DirectSoundBufferObject;
   if (!buffer) return nullptr;
   buffer->voice = MixerAddVoice(*desc.lpwfxFormat, desc.dwBufferBytes);
   if (!buffer->voice) {
@@ -26,25 +22,25 @@ SoundBuffer* NewSoundBuffer(SoundDevice* device, const DSBUFFERDESC& desc) {
   return buffer;
 }
 
-void FollowSoundFocus(SoundBuffer* buffer) {
+void FollowSoundFocus(DirectSoundBufferObject* buffer) {
   if (!buffer->device) return;
   const bool heardAlways = (buffer->flags & (DSBCAPS_GLOBALFOCUS | DSBCAPS_STICKYFOCUS)) != 0;
   MixerSetMuted(buffer->voice, buffer->device->background && !heardAlways);
 }
 
-void CutOffSoundBuffer(SoundBuffer* buffer) {
+void CutOffSoundBuffer(DirectSoundBufferObject* buffer) {
   MixerRemoveVoice(buffer->voice);
   buffer->voice = nullptr;
   buffer->device = nullptr;
 }
 
-ULONG IDirectSoundBuffer::AddRef() { return ++Impl(this)->references; }
+ULONG IDirectSoundBuffer::AddRef() { return ++ObjectOf(this)->refs; }
 
 ULONG IDirectSoundBuffer::Release() {
-  SoundBuffer* buffer = Impl(this);
-  const ULONG left = --buffer->references;
+  DirectSoundBufferObject* buffer = ObjectOf(this);
+  const ULONG left = --buffer->refs;
   if (left == 0) {
-    if (SoundDevice* device = buffer->device) {
+    if (DirectSoundObject* device = buffer->device) {
       auto& buffers = device->buffers;
       buffers.erase(std::remove(buffers.begin(), buffers.end(), buffer), buffers.end());
       CutOffSoundBuffer(buffer);
@@ -55,7 +51,7 @@ ULONG IDirectSoundBuffer::Release() {
 }
 
 HRESULT IDirectSoundBuffer::GetStatus(LPDWORD pdwStatus) {
-  SoundBuffer* buffer = Impl(this);
+  DirectSoundBufferObject* buffer = ObjectOf(this);
   if (!pdwStatus) return DSERR_INVALIDPARAM;
   *pdwStatus = 0;
   if (!buffer->device) return DSERR_INVALIDCALL;
@@ -65,7 +61,7 @@ HRESULT IDirectSoundBuffer::GetStatus(LPDWORD pdwStatus) {
 }
 
 HRESULT IDirectSoundBuffer::GetCurrentPosition(LPDWORD pdwCurrentPlayCursor, LPDWORD pdwCurrentWriteCursor) {
-  SoundBuffer* buffer = Impl(this);
+  DirectSoundBufferObject* buffer = ObjectOf(this);
   if (!pdwCurrentPlayCursor && !pdwCurrentWriteCursor) return DSERR_INVALIDPARAM;
   if (!buffer->device) return DSERR_INVALIDCALL;
   // The mixer takes samples at the moment it mixes them, so what it has not taken yet
@@ -78,7 +74,7 @@ HRESULT IDirectSoundBuffer::GetCurrentPosition(LPDWORD pdwCurrentPlayCursor, LPD
 
 HRESULT IDirectSoundBuffer::Lock(DWORD dwOffset, DWORD dwBytes, LPVOID* ppvAudioPtr1, LPDWORD pdwAudioBytes1,
                                  LPVOID* ppvAudioPtr2, LPDWORD pdwAudioBytes2, DWORD dwFlags) {
-  SoundBuffer* buffer = Impl(this);
+  DirectSoundBufferObject* buffer = ObjectOf(this);
   if (!ppvAudioPtr1 || !pdwAudioBytes1 || (dwFlags & ~(DSBLOCK_FROMWRITECURSOR | DSBLOCK_ENTIREBUFFER)))
     return DSERR_INVALIDPARAM;
   if (!buffer->device || buffer->lockArea) return DSERR_INVALIDCALL;
@@ -104,7 +100,7 @@ HRESULT IDirectSoundBuffer::Lock(DWORD dwOffset, DWORD dwBytes, LPVOID* ppvAudio
 }
 
 HRESULT IDirectSoundBuffer::Unlock(LPVOID pvAudioPtr1, DWORD dwAudioBytes1, LPVOID pvAudioPtr2, DWORD dwAudioBytes2) {
-  SoundBuffer* buffer = Impl(this);
+  DirectSoundBufferObject* buffer = ObjectOf(this);
   BYTE* area = buffer->lockArea.get();
   if (!buffer->device) return DSERR_INVALIDCALL;
   if (!area || pvAudioPtr1 != area || dwAudioBytes1 > buffer->lockFirst) return DSERR_INVALIDPARAM;
@@ -118,7 +114,7 @@ HRESULT IDirectSoundBuffer::Unlock(LPVOID pvAudioPtr1, DWORD dwAudioBytes1, LPVO
 }
 
 HRESULT IDirectSoundBuffer::Play(DWORD dwReserved1, DWORD dwPriority, DWORD dwFlags) {
-  SoundBuffer* buffer = Impl(this);
+  DirectSoundBufferObject* buffer = ObjectOf(this);
   // A priority means something only to buffers whose place is chosen when they play.
   if (dwReserved1 != 0 || (dwPriority != 0 && !(buffer->flags & DSBCAPS_LOCDEFER)) || (dwFlags & ~DSBPLAY_LOOPING))
     return DSERR_INVALIDPARAM;
@@ -129,7 +125,7 @@ HRESULT IDirectSoundBuffer::Play(DWORD dwReserved1, DWORD dwPriority, DWORD dwFl
 }
 
 HRESULT IDirectSoundBuffer::Stop() {
-  SoundBuffer* buffer = Impl(this);
+  DirectSoundBufferObject* buffer = ObjectOf(this);
   if (!buffer->device) return DSERR_INVALIDCALL;
   MixerStop(buffer->voice);
   return DS_OK;

@@ -10,15 +10,14 @@
 #include "platform/user/window_host.h"
 
 namespace {
-SoundDevice* Impl(IDirectSound* object) { return static_cast<SoundDevice*>(object); }
 
-void SetBackground(SoundDevice* device, bool background) {
+void SetBackground(DirectSoundObject* device, bool background) {
   device->background = background;
-  for (SoundBuffer* buffer : device->buffers) FollowSoundFocus(buffer);
+  for (DirectSoundBufferObject* buffer : device->buffers) FollowSoundFocus(buffer);
 }
 
 void OnHostEvent(const HostEvent& event, void* context) {
-  SoundDevice* device = static_cast<SoundDevice*>(context);
+  DirectSoundObject* device = static_cast<DirectSoundObject*>(context);
   if (!device->window || event.window != device->window) return;
   if (event.type == HOST_EVENT_FOCUS_GAINED) SetBackground(device, false);
   if (event.type == HOST_EVENT_FOCUS_LOST) SetBackground(device, true);
@@ -61,7 +60,7 @@ HRESULT WINAPI DirectSoundCreate(LPCGUID lpGuid, LPDIRECTSOUND* ppDS, LPUNKNOWN 
   if (pUnkOuter) return DSERR_NOAGGREGATION;
   std::string name;
   if (lpGuid && !DeviceOfGuid(*lpGuid, &name)) return DSERR_NODRIVER;
-  SoundDevice* device = new (std::nothrow) SoundDevice;
+  DirectSoundObject* device = new (std::nothrow) DirectSoundObject;
   if (!device) return DSERR_OUTOFMEMORY;
   bool busy = false;
   if (!MixerOpen(lpGuid ? name.c_str() : nullptr, &busy)) {
@@ -73,13 +72,13 @@ HRESULT WINAPI DirectSoundCreate(LPCGUID lpGuid, LPDIRECTSOUND* ppDS, LPUNKNOWN 
   return DS_OK;
 }
 
-ULONG IDirectSound::AddRef() { return ++Impl(this)->references; }
+ULONG IDirectSound::AddRef() { return ++ObjectOf(this)->refs; }
 
 ULONG IDirectSound::Release() {
-  SoundDevice* device = Impl(this);
-  const ULONG left = --device->references;
+  DirectSoundObject* device = ObjectOf(this);
+  const ULONG left = --device->refs;
   if (left == 0) {
-    for (SoundBuffer* buffer : device->buffers) CutOffSoundBuffer(buffer);
+    for (DirectSoundBufferObject* buffer : device->buffers) CutOffSoundBuffer(buffer);
     MixerClose();
     HostRemoveEventSink(OnHostEvent, device);
     delete device;
@@ -89,7 +88,7 @@ ULONG IDirectSound::Release() {
 
 HRESULT IDirectSound::SetCooperativeLevel(HWND hwnd, DWORD dwLevel) {
   if (dwLevel < DSSCL_NORMAL || dwLevel > DSSCL_WRITEPRIMARY || !IsWindow(hwnd)) return DSERR_INVALIDPARAM;
-  SoundDevice* device = Impl(this);
+  DirectSoundObject* device = ObjectOf(this);
   device->level = dwLevel;
   device->window = WindowHost(WindowTopLevel(hwnd));
   SetBackground(device, !device->window || !HostWindowHasFocus(device->window));
@@ -98,7 +97,7 @@ HRESULT IDirectSound::SetCooperativeLevel(HWND hwnd, DWORD dwLevel) {
 
 HRESULT IDirectSound::CreateSoundBuffer(LPCDSBUFFERDESC pcDSBufferDesc, LPDIRECTSOUNDBUFFER* ppDSBuffer,
                                         LPUNKNOWN pUnkOuter) {
-  SoundDevice* device = Impl(this);
+  DirectSoundObject* device = ObjectOf(this);
   if (!ppDSBuffer) return DSERR_INVALIDPARAM;
   *ppDSBuffer = nullptr;
   if (pUnkOuter) return DSERR_NOAGGREGATION;
@@ -115,7 +114,7 @@ HRESULT IDirectSound::CreateSoundBuffer(LPCDSBUFFERDESC pcDSBufferDesc, LPDIRECT
   if (pcDSBufferDesc->dwBufferBytes < DSBSIZE_MIN || pcDSBufferDesc->dwBufferBytes > DSBSIZE_MAX ||
       pcDSBufferDesc->dwBufferBytes % pcDSBufferDesc->lpwfxFormat->nBlockAlign != 0)
     return DSERR_INVALIDPARAM;
-  SoundBuffer* buffer = NewSoundBuffer(device, *pcDSBufferDesc);
+  DirectSoundBufferObject* buffer = NewSoundBuffer(device, *pcDSBufferDesc);
   if (!buffer) return DSERR_OUTOFMEMORY;
   device->buffers.push_back(buffer);
   *ppDSBuffer = buffer;

@@ -12,19 +12,19 @@
 #include "platform/host/host.h"
 #include "platform/dsound/mixer.h"
 
-struct SoundBuffer;
+struct DirectSoundBufferObject;
 
-struct SoundDevice : IDirectSound {
-  ULONG references = 1;
+struct DirectSoundObject : IDirectSound {
+  ULONG refs = 1;
   DWORD level = 0;  // the cooperative level, 0 until one is set
   HostWindow window = 0;    // the desktop window of the cooperative level's window
   bool background = false;  // that window does not have the focus
-  std::vector<SoundBuffer*> buffers;
+  std::vector<DirectSoundBufferObject*> buffers;
 };
 
-struct SoundBuffer : IDirectSoundBuffer {
-  ULONG references = 1;
-  SoundDevice* device = nullptr;
+struct DirectSoundBufferObject : IDirectSoundBuffer {
+  ULONG refs = 1;
+  DirectSoundObject* device = nullptr;
   MixerVoice* voice = nullptr;
   DWORD bytes = 0;
   DWORD flags = 0;
@@ -36,13 +36,17 @@ struct SoundBuffer : IDirectSoundBuffer {
   DWORD lockSecond = 0;
 };
 
+// The object behind an interface pointer (null stays null).
+inline DirectSoundObject* ObjectOf(IDirectSound* device) { return static_cast<DirectSoundObject*>(device); }
+inline DirectSoundBufferObject* ObjectOf(IDirectSoundBuffer* buffer) { return static_cast<DirectSoundBufferObject*>(buffer); }
+
 // A new buffer of the device for an already checked description, or null when there is no memory.
-SoundBuffer* NewSoundBuffer(SoundDevice* device, const DSBUFFERDESC& desc);
+DirectSoundBufferObject* NewSoundBuffer(DirectSoundObject* device, const DSBUFFERDESC& desc);
 // Stops the buffer for good: its device is going away.
-void CutOffSoundBuffer(SoundBuffer* buffer);
+void CutOffSoundBuffer(DirectSoundBufferObject* buffer);
 // Mutes the buffer while its device's window is in the background, unless the buffer
 // was made to be heard whatever has the focus.
-void FollowSoundFocus(SoundBuffer* buffer);
+void FollowSoundFocus(DirectSoundBufferObject* buffer);
 
 // The GUID of the output device at index in the host's list: derived from its name,
 // so the same device gets the same GUID in every run.

@@ -207,13 +207,9 @@ LRESULT CALLBACK ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       SetPushed(hwnd, *s, false);
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
-    case WM_PAINT:
-      PaintTopLevel(hwnd);
-      return 0;
-    case kDrawControlMessage:
-      if (lParam == kDrawBody) Draw(hwnd, *s, *reinterpret_cast<const Canvas*>(wParam));
-      return 0;
     default:
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) {
+        if (pass == kDrawBody) Draw(hwnd, *s, c);
+      });
   }
 }

@@ -466,16 +466,10 @@ LRESULT CALLBACK ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_ENABLE:
       if (!wParam) Close(hwnd, *s, false);
       return 0;
-    case WM_PAINT:
-      PaintTopLevel(hwnd);
-      return 0;
-    case kDrawControlMessage: {
-      const Canvas& c = *reinterpret_cast<const Canvas*>(wParam);
-      if (lParam == kDrawBody) DrawField(hwnd, *s, c);
-      else if (s->dropped) DrawList(hwnd, *s, c);
-      return 0;
-    }
     default:
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) {
+        if (pass == kDrawBody) DrawField(hwnd, *s, c);
+        else if (s->dropped) DrawList(hwnd, *s, c);
+      });
   }
 }

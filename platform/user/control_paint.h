@@ -20,6 +20,22 @@ enum DrawPass : LPARAM {
 // Draws the top-level window of hwnd with all its children, presents it to the host
 // and marks the whole tree painted. Every control answers WM_PAINT with this.
 void PaintTopLevel(HWND hwnd);
+// The messages every control leaves to the window system: WM_PAINT paints its
+// top-level window, the draw message calls draw(canvas, pass), anything else goes to
+// the default procedure. A control's procedure ends in this.
+template <typename Draw>
+LRESULT ControlDefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Draw draw) {
+  switch (message) {
+    case WM_PAINT:
+      PaintTopLevel(hwnd);
+      return 0;
+    case kDrawControlMessage:
+      draw(*reinterpret_cast<const Canvas*>(wParam), static_cast<DrawPass>(lParam));
+      return 0;
+    default:
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+}
 // The top-left corner of a window's client area in its top-level window's client area.
 POINT WindowOriginInTopLevel(HWND hwnd);
 // Sends WM_COMMAND with the control's id and a notification code to its parent.

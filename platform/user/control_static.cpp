@@ -75,18 +75,11 @@ LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     }
     case STM_GETICON:
       return reinterpret_cast<LRESULT>(s->icon);
-    case WM_PAINT:
-      PaintTopLevel(hwnd);
-      return 0;
-    case kDrawControlMessage:
-      if (lParam != kDrawBody) return 0;
-      if (isIcon) {
-        if (s->icon) DrawIcon(*reinterpret_cast<const Canvas*>(wParam), s->icon);
-      } else {
-        DrawLabel(hwnd, *reinterpret_cast<const Canvas*>(wParam));
-      }
-      return 0;
     default:
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) {
+        if (pass != kDrawBody) return;
+        if (!isIcon) DrawLabel(hwnd, c);
+        else if (s->icon) DrawIcon(c, s->icon);
+      });
   }
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "display/bitmap_loader.h"
-#include "platform/ddraw/ddraw_object.h"
+#include "platform/ddraw/ddraw_testing.h"
 #include "platform/host/headless/headless.h"
 #include "platform/kernel/resource_file.h"
 #include "tests/support/offscreen_surface.h"
@@ -54,7 +54,7 @@ std::vector<uint8_t> ActorTest::Expected(IDirectDrawSurface7* frame, int x, int 
 
 void ActorTest::ClearTarget() { ASSERT_EQ(FillSurface(target, kTargetFill), DD_OK); }
 
-size_t ActorTest::LiveSurfaces() const { return static_cast<DirectDrawObject*>(directDraw)->surfaces.size(); }
+size_t ActorTest::LiveSurfaces() const { return DirectDrawLiveSurfaces(directDraw).size(); }
 
 void ActorTest::MarkEveryBitmap() {
   const EmbeddedImage image = EmbeddedResourceImage();

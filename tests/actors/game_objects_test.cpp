@@ -8,7 +8,7 @@
 #include "app/game_objects.h"
 #include "display/display.h"
 #include "game/direction.h"
-#include "platform/ddraw/ddraw_object.h"
+#include "platform/ddraw/ddraw_testing.h"
 #include "platform/host/headless/headless.h"
 #include "tests/support/plain_window.h"
 
@@ -35,11 +35,10 @@ TEST(GameObjects, DeletingThemReleasesTheirSurfacesWhileTheDisplayLives) {
   HWND window = MakePlainWindow("OBJECTSTEST");
   ShowWindow(window, SW_SHOWNORMAL);
   ASSERT_EQ(InitDisplay(window), DD_OK);
-  const auto& live = static_cast<DirectDrawObject*>(gDirectDraw)->surfaces;
-  const size_t before = live.size();
+  const size_t before = DirectDrawLiveSurfaces(gDirectDraw).size();
   DeleteGameObjects();
   // The missile, walker, dragon, blast, boss and bomb sprites of start-up.
-  EXPECT_EQ(live.size(), before - (2 + 4 + 8 + 6 + 4 + 2));
+  EXPECT_EQ(DirectDrawLiveSurfaces(gDirectDraw).size(), before - (2 + 4 + 8 + 6 + 4 + 2));
   EXPECT_EQ(gPlayer, nullptr);
   EXPECT_EQ(gLevelClock, nullptr);
   EXPECT_EQ(gMissiles, nullptr);

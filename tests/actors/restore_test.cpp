@@ -11,7 +11,7 @@
 #include "display/display.h"
 #include "game/actor_sprites.h"
 #include "game/direction.h"
-#include "platform/ddraw/ddraw_object.h"
+#include "platform/ddraw/ddraw_testing.h"
 #include "platform/host/headless/headless.h"
 #include "tests/support/plain_window.h"
 
@@ -27,8 +27,6 @@ bool DisplayIsUp() {
   }();
   return up;
 }
-
-const std::vector<DirectDrawSurfaceObject*>& Live() { return static_cast<DirectDrawObject*>(gDirectDraw)->surfaces; }
 
 template <size_t N>
 void Append(std::vector<IDirectDrawSurface7*>& into, IDirectDrawSurface7* const (&frames)[N]) {
@@ -53,7 +51,7 @@ std::vector<IDirectDrawSurface7*> SpritesInLoadOrder() {
 
 // The newest surfaces the display object made, oldest first.
 std::vector<IDirectDrawSurface7*> Newest(size_t count) {
-  const auto& live = Live();
+  const auto live = DirectDrawLiveSurfaces(gDirectDraw);
   return std::vector<IDirectDrawSurface7*>(live.end() - static_cast<ptrdiff_t>(count), live.end());
 }
 
@@ -82,13 +80,13 @@ TEST_F(RestoreTest, ALostFlipReloadsEveryWalkerMissileAndBlastInPlay) {
   gMissiles[2].Launch(Direction::Right, 200, 300);
   gExplosions[3].LoadSprites(gDirectDraw);
   gExplosions[3].StartAt(400, 200);
-  const size_t live = Live().size();
+  const size_t live = DirectDrawLiveSurfaces(gDirectDraw).size();
 
   DirectDrawLoseAllSurfaces();
   ASSERT_EQ(gEnemies[1].Draw(gBackBuffer), DDERR_SURFACELOST);
   PresentFrame();
 
-  EXPECT_EQ(Live().size(), live);  // each set replaced, none added
+  EXPECT_EQ(DirectDrawLiveSurfaces(gDirectDraw).size(), live);  // each set replaced, none added
   const std::vector<IDirectDrawSurface7*> sprites = SpritesInLoadOrder();
   ASSERT_EQ(sprites.size(), 2u * 2 + 4 * 2 + 8 + 6 * 2 + 4 + 2);
   EXPECT_EQ(Newest(sprites.size()), sprites) << "reloaded in the order of start-up";

@@ -10,7 +10,7 @@
 #include <ddraw.h>
 
 #include "display/bitmap_loader.h"
-#include "platform/ddraw/ddraw_object.h"
+#include "platform/ddraw/ddraw_testing.h"
 #include "platform/kernel/resource_file.h"
 #include "resources/resource.h"
 #include "tests/support/display_test_util.h"
@@ -220,10 +220,10 @@ TEST_F(LoaderTest, LoadBitmapSurfaceIsExactlyTheBitmapsSizeOrNothing) {
   EXPECT_EQ(SizeOf(scaled).width, 56);
   EXPECT_EQ(SizeOf(scaled).height, 30);
   scaled->Release();
-  const size_t surfacesBefore = static_cast<DirectDrawObject*>(display)->surfaces.size();
+  const size_t surfacesBefore = DirectDrawLiveSurfaces(display).size();
   EXPECT_EQ(LoadBitmapSurface(display, "no/such/picture.bmp", 0, 0), nullptr);
   EXPECT_EQ(LoadBitmapSurface(display, MAKEINTRESOURCE(999), 0, 0), nullptr);
-  EXPECT_EQ(static_cast<DirectDrawObject*>(display)->surfaces.size(), surfacesBefore);
+  EXPECT_EQ(DirectDrawLiveSurfaces(display).size(), surfacesBefore);
 }
 
 TEST_F(LoaderTest, ABitmapFileLoadsWhenNoResourceHasItsName) {

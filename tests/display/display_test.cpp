@@ -14,7 +14,7 @@
 #include "display/bitmap_loader.h"
 #include "display/display.h"
 #include "game/sprite_frames.h"
-#include "platform/ddraw/ddraw_object.h"
+#include "platform/ddraw/ddraw_testing.h"
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_video.h"
 #include "platform/kernel/resource_file.h"

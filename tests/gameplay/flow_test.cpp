@@ -10,7 +10,7 @@
 #include "display/display.h"
 #include "game/direction.h"
 #include "game/game_flow.h"
-#include "platform/ddraw/ddraw_object.h"
+#include "platform/ddraw/ddraw_testing.h"
 #include "platform/user/window_object.h"
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_video.h"

@@ -5,7 +5,7 @@
 #include "display/display.h"
 #include "game/game_flow.h"
 #include "game/status_panel.h"
-#include "platform/ddraw/ddraw_object.h"
+#include "platform/ddraw/ddraw_testing.h"
 #include "tests/gameplay/game_fixture.h"
 
 namespace {

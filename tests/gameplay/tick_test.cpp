@@ -7,7 +7,7 @@
 #include "game/direction.h"
 #include "game/game_flow.h"
 #include "game/game_tick.h"
-#include "platform/ddraw/ddraw_object.h"
+#include "platform/ddraw/ddraw_testing.h"
 #include "platform/host/headless/headless.h"
 #include "sound/sound_effect.h"
 #include "tests/gameplay/game_fixture.h"

@@ -12,14 +12,14 @@
 #include "game/game_flow.h"
 #include "game/game_tick.h"
 #include "game/status_panel.h"
-#include "platform/ddraw/ddraw_object.h"
+#include "platform/ddraw/ddraw_testing.h"
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_audio.h"
 #include "platform/host/headless/headless_video.h"
 #include "tests/gameplay/program.h"
 
 namespace {
-size_t LiveSurfaces() { return static_cast<DirectDrawObject*>(gDirectDraw)->surfaces.size(); }
+size_t LiveSurfaces() { return DirectDrawLiveSurfaces(gDirectDraw).size(); }
 
 size_t Requests(const SoundEffect* effect) {
   size_t n = 0;

@@ -9,7 +9,7 @@
 #include <windows.h>
 #include <ddraw.h>
 
-#include "platform/ddraw/ddraw_object.h"
+#include "platform/ddraw/ddraw_testing.h"
 #include "platform/host/headless/headless.h"
 #include "platform/user/window_object.h"
 #include "tests/support/display_test_util.h"

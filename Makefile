@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure deps assets fuzz test-sanitize bench golden clean
+.PHONY: run test build configure deps assets fuzz test-sanitize bench golden clean windows dist-windows test-windows
 
 deps:
 	@scripts/install-deps
@@ -55,5 +55,17 @@ fuzz: build
 	        -DSECONDS=$(FUZZ_SECONDS) -P cmake/fuzz_run.cmake || exit 1; \
 	done
 
+# The native Windows program, cross-built with mingw-w64: build-windows/gorvix.exe, and
+# the zip to unpack anywhere (gorvix.exe with resource/ beside it).
+WINDOWS_BUILD ?= build-windows
+windows: deps
+	@scripts/install-deps windows
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target gorvix
+
+dist-windows: windows
+	@cmake --build $(WINDOWS_BUILD) --target dist
+	@echo "$(WINDOWS_BUILD)/gorvix-windows.zip"
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD)

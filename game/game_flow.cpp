@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <dinput.h>
-
 #include "app/game_objects.h"
 #include "display/display.h"
 #include "game/direction.h"

@@ -2,6 +2,8 @@
 // of 256 key states. Only the four arrow keys of the cursor block steer the game.
 #pragma once
 #include <windows.h>
+// DirectInput 7: DirectInputCreateA and the keyboard as the game knows them.
+#define DIRECTINPUT_VERSION 0x0700
 #include <dinput.h>
 
 extern LPDIRECTINPUTA gDirectInput;

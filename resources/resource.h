@@ -2,6 +2,11 @@
 #ifndef GORVIX_RESOURCE_H
 #define GORVIX_RESOURCE_H
 
+/* The id of controls nobody looks up; the system's resource header leaves it to us. */
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
 /* Strings */
 #define IDS_VERSION 1
 #define IDS_DISPLAY_MODE_CAPTION 2

@@ -5,8 +5,10 @@
 #include "windef.h"
 #include "winerror.h"
 
+// Without a version asked for, the header is DirectInput 8's, which has no
+// DirectInputCreateA: a program that wants version 7 defines DIRECTINPUT_VERSION first.
 #ifndef DIRECTINPUT_VERSION
-#define DIRECTINPUT_VERSION 0x0700
+#define DIRECTINPUT_VERSION 0x0800
 #endif
 
 // ---- Results
@@ -86,7 +88,9 @@ struct IDirectInputA {
 };
 typedef IDirectInputA* LPDIRECTINPUTA;
 
+#if DIRECTINPUT_VERSION < 0x0800
 HRESULT WINAPI DirectInputCreateA(HINSTANCE hinst, DWORD dwVersion, LPDIRECTINPUTA* ppDI, LPUNKNOWN punkOuter);
+#endif
 
 // ---- Key codes
 #define DIK_ESCAPE 0x01

@@ -59,6 +59,5 @@
 
 #define IDOK 1
 #define IDCANCEL 2
-#define IDC_STATIC (-1)
 
 #endif

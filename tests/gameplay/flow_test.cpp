@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include <dinput.h>
 
 #include "app/game_objects.h"
 #include "display/display.h"

@@ -10,7 +10,6 @@
 
 #include <windows.h>
 #include <ddraw.h>
-#include <dinput.h>
 
 #include "app/game_objects.h"
 #include "display/display.h"

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+// The DirectInput 7 entry point is tested.
+#define DIRECTINPUT_VERSION 0x0700
 #include <dinput.h>
 
 #include "tests/support/keyboard_window.h"

@@ -10,6 +10,7 @@
 
 #include <ddraw.h>
 
+#include "platform/gdi/gdi_object.h"
 #include "platform/host/host.h"
 
 struct DirectDrawObject;
@@ -65,6 +66,7 @@ struct DirectDrawPaletteObject : IDirectDrawPalette {
   int count = 256;
   std::array<PALETTEENTRY, 256> entries = {};
   uint64_t version = 0;  // changes with every change of its entries
+  mutable NearestColorCache matches;  // GDI's colour matching into these entries
 };
 
 struct DirectDrawObject : IDirectDraw7 {

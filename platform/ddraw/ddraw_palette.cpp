@@ -70,5 +70,6 @@ HRESULT IDirectDrawPalette::SetEntries(DWORD dwFlags, DWORD dwStartingEntry, DWO
     return DDERR_INVALIDPARAMS;
   std::memcpy(self->entries.data() + dwStartingEntry, lpEntries, sizeof(PALETTEENTRY) * dwCount);
   self->version = NextPaletteVersion();
+  self->matches.Clear();
   return DD_OK;
 }

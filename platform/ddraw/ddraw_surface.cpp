@@ -319,9 +319,12 @@ void SurfacePixels(void* surface, GdiSurfacePixels& pixels) {
   pixels.height = self.height;
   pixels.top = self.Row(0);
   pixels.pitch = self.pitch;
+  // The colours before any palette is set never change, and neither may what matches them.
+  static NearestColorCache defaultMatches;
   const DirectDrawPaletteObject* palette = self.EffectivePalette();
   pixels.entries = palette ? palette->entries.data() : DefaultDisplayPalette().data();
   pixels.count = palette ? palette->count : 256;
+  pixels.matches = palette ? &palette->matches : &defaultMatches;
 }
 }  // namespace
 

@@ -242,6 +242,17 @@ int NearestColorIndex(const COLORREF* colors, int count, COLORREF color) {
   return best;
 }
 
+int NearestColorCache::Find(const COLORREF* colors, int count, COLORREF color) {
+  const uint32_t rgb = static_cast<uint32_t>(color) & 0x00FFFFFFu;
+  const uint32_t key = rgb | 0x01000000u;
+  Slot& slot = slots_[static_cast<uint32_t>(rgb * 2654435761u) >> 20];
+  if (slot.key != key) {
+    slot.key = key;
+    slot.index = static_cast<uint8_t>(NearestColorIndex(colors, count, rgb));
+  }
+  return slot.index;
+}
+
 uint32_t GdiCanvas::Raw(int x, int y) const {
   const uint8_t* row = Row(y);
   switch (bitCount) {
@@ -278,6 +289,7 @@ void GdiCanvas::SetRaw(int x, int y, uint32_t raw) {
 uint32_t GdiCanvas::RawOf(COLORREF color) const {
   color &= 0x00FFFFFF;
   if (bitCount > 8) return color;
+  if (matches) return static_cast<uint32_t>(matches->Find(colors.data(), colorCount, color));
   return static_cast<uint32_t>(NearestColorIndex(colors.data(), colorCount, color));
 }
 
@@ -298,6 +310,7 @@ bool GdiCanvasOf(const HDC__& dc, GdiCanvas& canvas) {
     canvas.top = pixels.top;
     canvas.rowStep = pixels.pitch;
     canvas.colorCount = pixels.count;
+    canvas.matches = pixels.matches;
     for (int i = 0; i < canvas.colorCount; ++i)
       canvas.colors[i] = RGB(pixels.entries[i].peRed, pixels.entries[i].peGreen, pixels.entries[i].peBlue);
     return true;

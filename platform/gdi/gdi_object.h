@@ -11,6 +11,22 @@
 #include "platform/gdi/bitmap_file.h"
 #include "platform/gdi/font.h"
 
+// Which value of a colour table shows each colour best, remembered for the table it was
+// filled from (loading a sprite matches the same few colours thousands of times); the
+// table's owner clears it whenever the table changes.
+class NearestColorCache {
+ public:
+  int Find(const COLORREF* colors, int count, COLORREF color);
+  void Clear() { slots_.fill(Slot{}); }
+
+ private:
+  struct Slot {
+    uint32_t key = 0;  // the colour with bit 24 set, 0 while empty
+    uint8_t index = 0;
+  };
+  std::array<Slot, 4096> slots_{};
+};
+
 // What a surface's context draws into. The surface's owner is asked again at every
 // draw, so a flip or a palette change while the context is out shows in what GDI draws.
 struct GdiSurfacePixels {
@@ -20,6 +36,7 @@ struct GdiSurfacePixels {
   ptrdiff_t pitch = 0;
   const PALETTEENTRY* entries = nullptr;  // the colour of each value
   int count = 0;
+  NearestColorCache* matches = nullptr;   // for those entries; null: none kept
 };
 typedef void (*GdiSurfaceSource)(void* surface, GdiSurfacePixels& pixels);
 
@@ -80,6 +97,7 @@ struct GdiCanvas {
   ptrdiff_t rowStep = 0;        // bytes from a row to the one below it
   std::array<COLORREF, 256> colors = {};  // indexed targets: the colour of each value
   int colorCount = 0;
+  NearestColorCache* matches = nullptr;  // remembers RawOf's answers for these colours
 
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   uint8_t* Row(int y) const { return top + rowStep * y; }

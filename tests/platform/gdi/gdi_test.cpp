@@ -2,6 +2,7 @@
 // stretching into a palettised surface, pixels and text.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <ddraw.h>
 
 #include "platform/gdi/font.h"
+#include "platform/gdi/gdi_object.h"
 #include "resources/resource.h"
 #include "tests/support/display_test_util.h"
 #include "tests/support/bmp_builder.h"
@@ -226,6 +228,33 @@ TEST_F(GdiSurfaceTest, PixelsTakeTheNearestPaletteColor) {
   EXPECT_EQ(GetPixel(dc, 40, 0), CLR_INVALID);
   EXPECT_EQ(GetPixel(dc, -1, 0), CLR_INVALID);
   EXPECT_EQ(SetPixel(dc, 0, 20, 0), static_cast<COLORREF>(-1));
+}
+
+TEST_F(GdiSurfaceTest, RememberedMatchesAgreeWithTheSearchAndFollowAPaletteChange) {
+  // Many colours, each asked twice so that the second answer is a remembered one,
+  // against the plain search over the palette's colours as they are at that moment.
+  auto check = [&](const char* when) {
+    std::mt19937 random(11);
+    PALETTEENTRY entries[256];
+    ASSERT_EQ(palette->GetEntries(0, 0, 256, entries), DD_OK);
+    COLORREF colors[256];
+    for (int i = 0; i < 256; ++i) colors[i] = RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue);
+    for (int n = 0; n < 3000; ++n) {
+      const COLORREF asked = random() & 0xFFFFFF;
+      const COLORREF expected = colors[NearestColorIndex(colors, 256, asked)];
+      ASSERT_EQ(SetPixel(dc, 1, 1, asked), expected) << when << " " << std::hex << asked;
+      ASSERT_EQ(SetPixel(dc, 2, 1, asked), expected) << when << " " << std::hex << asked;
+    }
+  };
+  check("greys");
+  EXPECT_EQ(SetPixel(dc, 3, 3, RGB(250, 10, 10)), RGB(255, 0, 0));
+  // The same colours again after red gives way to blue at index 200: nothing
+  // remembered for the old entries may stay.
+  PALETTEENTRY blue = {0, 0, 255, 0};
+  ASSERT_EQ(palette->SetEntries(0, 200, 1, &blue), DD_OK);
+  EXPECT_EQ(SetPixel(dc, 3, 3, RGB(250, 10, 10)), RGB(90, 90, 90));
+  EXPECT_EQ(SetPixel(dc, 3, 3, RGB(10, 10, 250)), RGB(0, 0, 255));
+  check("after the change");
 }
 
 TEST_F(GdiSurfaceTest, StretchBltMapsEachColorToThePaletteAndStaysInsideTheSurface) {

@@ -1,27 +1,26 @@
 // LoadImageA for bitmaps: a bitmap resource of a module, or a BMP file, as a DIB
 // section that keeps its own depth and colour table, scaled when a size is asked for.
-#include <cstdio>
+#include <fcntl.h>
+
 #include <vector>
 
 #include "platform/gdi/gdi_object.h"
+#include "platform/kernel/regular_file.h"
 #include "platform/kernel/resource_file.h"
 
 namespace {
 // A BMP file larger than the largest accepted picture with its headers is not read.
-constexpr long kMaxBitmapFileBytes = static_cast<long>(kMaxBitmapBytes + (1 << 16));
+constexpr int64_t kMaxBitmapFileBytes = static_cast<int64_t>(kMaxBitmapBytes + (1 << 16));
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return false;
-  bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(file) : -1;
-  ok = ok && size >= 0 && size <= kMaxBitmapFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(size));
-    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  }
-  std::fclose(file);
-  return ok;
+  int64_t size = 0;
+  // The kernel's file calls read the descriptor it opens.
+  const HFILE file = OpenRegularFile(path, O_RDONLY, kMaxBitmapFileBytes, &size);
+  if (file < 0) return false;
+  bytes.resize(static_cast<size_t>(size));
+  const bool whole = _lread(file, bytes.data(), static_cast<UINT>(size)) == static_cast<UINT>(size);
+  _lclose(file);
+  return whole;
 }
 
 HANDLE LoadBitmapImage(HINSTANCE hInst, LPCSTR name, int cx, int cy, UINT fuLoad) {

@@ -6,16 +6,19 @@
 
 #include <windows.h>
 
+#include "platform/kernel/regular_file.h"
+
 HFILE WINAPI _lopen(LPCSTR lpPathName, int iReadWrite) {
   if (!lpPathName) return HFILE_ERROR;
-  int flags = O_CLOEXEC;
+  int flags = 0;
   switch (iReadWrite & 3) {
     case OF_READ: flags |= O_RDONLY; break;
     case OF_WRITE: flags |= O_WRONLY; break;
     case OF_READWRITE: flags |= O_RDWR; break;
     default: return HFILE_ERROR;
   }
-  const int fd = open(lpPathName, flags);
+  // Their positions are 32-bit: a file larger than that cannot be read this way.
+  const int fd = OpenRegularFile(lpPathName, flags, kMaxFile32Bytes, nullptr);
   return fd < 0 ? HFILE_ERROR : fd;
 }
 

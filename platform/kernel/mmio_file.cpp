@@ -3,16 +3,18 @@
 // file: a search never steps past the end of the file or of the parent chunk, and a
 // chunk that declares more than the file holds can be entered and read as far as it
 // goes, but not stepped over.
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <new>
 #include <set>
 
 #include <mmsystem.h>
+
+#include "platform/kernel/regular_file.h"
 
 struct HMMIO__ {
   FILE* file = nullptr;
@@ -74,13 +76,14 @@ HMMIO WINAPI mmioOpenA(LPSTR pszFileName, LPMMIOINFO pmmioinfo, DWORD fdwOpen) {
   }
   if (fdwOpen & ~kSupportedOpenFlags) return OpenFailed(pmmioinfo, MMSYSERR_NOTSUPPORTED);
   if (!pszFileName) return OpenFailed(pmmioinfo, MMSYSERR_INVALPARAM);
-  FILE* file = std::fopen(pszFileName, "rb");
-  if (!file) return OpenFailed(pmmioinfo, OpenError(errno));
-  struct stat info;
   // Positions are 32-bit: larger files, and things that are not files, cannot be read this way.
-  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > LONG_MAX) {
-    std::fclose(file);
-    return OpenFailed(pmmioinfo, MMIOERR_CANNOTOPEN);
+  int64_t size = 0;
+  const int fd = OpenRegularFile(pszFileName, O_RDONLY, kMaxFile32Bytes, &size);
+  if (fd < 0) return OpenFailed(pmmioinfo, OpenError(errno));
+  FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    close(fd);
+    return OpenFailed(pmmioinfo, MMIOERR_OUTOFMEMORY);
   }
   HMMIO hmmio = new (std::nothrow) HMMIO__;
   if (!hmmio) {
@@ -88,7 +91,7 @@ HMMIO WINAPI mmioOpenA(LPSTR pszFileName, LPMMIOINFO pmmioinfo, DWORD fdwOpen) {
     return OpenFailed(pmmioinfo, MMIOERR_OUTOFMEMORY);
   }
   hmmio->file = file;
-  hmmio->size = info.st_size;
+  hmmio->size = size;
   OpenFiles().insert(hmmio);
   return hmmio;
 }
@@ -124,7 +127,7 @@ LONG WINAPI mmioSeek(HMMIO hmmio, LONG lOffset, int iOrigin) {
     default: return -1;
   }
   const int64_t target = base + lOffset;
-  if (target < 0 || target > LONG_MAX) return -1;
+  if (target < 0 || target > kMaxFile32Bytes) return -1;
   hmmio->position = target;
   return static_cast<LONG>(target);
 }

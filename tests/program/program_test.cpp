@@ -25,6 +25,7 @@
 #include "resources/resource.h"
 #include "sound/sound_effect.h"
 #include "tests/support/child_process.h"
+#include "tests/support/not_a_file.h"
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 
@@ -188,6 +189,28 @@ Outcome RunProgram(const Script& script) {
 }
 
 void PressEnter(HWND dialog, uint64_t now) { PressTo(dialog, kEnter, now + 10 * kMs); }
+
+// Through the launcher into the game, one game started and quit, with a copy of the
+// runtime files in which prepare has changed resource/<name>.
+Outcome RunWithResource(const std::string& name, const std::function<void(const std::string& path)>& prepare) {
+  static int runs = 0;
+  const std::filesystem::path work = std::filesystem::temp_directory_path() /
+                                     ("gorvix-files-" + std::to_string(getpid()) + "-" + std::to_string(runs++));
+  std::filesystem::create_directories(work);
+  std::filesystem::copy("resource", work / "resource");
+  const std::string path = (work / "resource" / name).string();
+  prepare(path);
+  Script script;
+  script.before = [&] { std::filesystem::current_path(work); };
+  script.launcher = PressEnter;
+  script.game = [](HWND window, uint64_t now) {
+    PressTo(window, kF1, now + 50 * kMs);
+    PressTo(window, kEscape, now + 300 * kMs);
+  };
+  const Outcome o = RunProgram(script);
+  std::filesystem::remove_all(work);
+  return o;
+}
 }  // namespace
 
 TEST(Program, PlaysAScriptedGameFromTheLauncherToTheQuit) {
@@ -241,6 +264,29 @@ TEST(Program, AMissingBackgroundEndsStartUpWithOneAndSaysWhere) {
   EXPECT_FALSE(o.gameWindowShown);
   EXPECT_NE(o.errors.find((empty / "resource/background.bmp").string()), std::string::npos) << o.errors;
   EXPECT_TRUE(o.boxes.empty()) << "this failure shows no box";
+}
+
+TEST(Program, ARuntimeFileThatIsNoFileIsTakenForAMissingOneAtOnce) {
+  for (const std::string name : {"background.bmp", "hit.wav", "point.wav", "missile.wav"}) {
+    for (NotAFile kind : kNotFiles) {
+      SCOPED_TRACE(name + " is " + NameOf(kind));
+      std::unique_ptr<FifoWatch> watch;
+      const Outcome o = RunWithResource(name, [&](const std::string& path) {
+        ASSERT_TRUE(MakeNotAFile(path, kind));
+        watch = std::make_unique<FifoWatch>(path);
+      });
+      EXPECT_EQ(watch->waited(), 0) << "start-up waited on the FIFO";
+      if (name == "background.bmp") {
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_FALSE(o.gameWindowShown);
+        EXPECT_NE(o.errors.find("resource/background.bmp could not be loaded"), std::string::npos) << o.errors;
+      } else {
+        EXPECT_EQ(o.exitCode, 0) << o.errors;
+        EXPECT_GT(o.ticksAlive, 0);
+        EXPECT_EQ(o.errors, "gorvix: resource/" + name + " could not be loaded; its effect stays silent\n");
+      }
+    }
+  }
 }
 
 TEST(Program, AFirstDriverWithoutTheModeShowsItsBoxAndEndsWithOne) {

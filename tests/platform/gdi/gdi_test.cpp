@@ -14,6 +14,7 @@
 #include "resources/resource.h"
 #include "tests/support/display_test_util.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/not_a_file.h"
 
 namespace {
 // A 5 x 3 picture of distinct colours, as a table index per pixel.
@@ -106,6 +107,17 @@ TEST(GdiBitmaps, MalformedFilesGiveNoBitmap) {
   }
   EXPECT_EQ(LoadImageA(nullptr, "missing.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
   EXPECT_EQ(LoadImageA(nullptr, ".", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+}
+
+TEST(GdiBitmaps, APathThatIsNoFileLoadsNothingAndIsNotWaitedFor) {
+  ScopedWorkDirectory work;
+  for (NotAFile kind : kNotFiles) {
+    SCOPED_TRACE(NameOf(kind));
+    ASSERT_TRUE(MakeNotAFile("thing.bmp", kind));
+    FifoWatch watch("thing.bmp");
+    EXPECT_EQ(LoadImageA(nullptr, "thing.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION), nullptr);
+    EXPECT_EQ(watch.waited(), 0) << "the open waited for a writer";
+  }
 }
 
 TEST(GdiBitmaps, ResourcesLoadByIdAndScaleToTheAskedSize) {

@@ -1,10 +1,11 @@
-// The old kernel file calls over real files.
+// The old kernel file calls over real files, and over paths that are no file.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include "tests/support/display_test_util.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/not_a_file.h"
 
 TEST(KernelFile, ReadsInPiecesUntilTheEndAndClosesOnce) {
   ScopedWorkDirectory work;
@@ -23,4 +24,40 @@ TEST(KernelFile, ReadsInPiecesUntilTheEndAndClosesOnce) {
   EXPECT_EQ(_lopen("missing.bin", OF_READ), HFILE_ERROR);
   EXPECT_EQ(_lopen(nullptr, OF_READ), HFILE_ERROR);
   EXPECT_EQ(_lread(HFILE_ERROR, buffer, 1), static_cast<UINT>(HFILE_ERROR));
+}
+
+TEST(KernelFile, OnlyARegularFileOpensAndNothingElseIsWaitedFor) {
+  ScopedWorkDirectory work;
+  for (NotAFile kind : kNotFiles) {
+    SCOPED_TRACE(NameOf(kind));
+    ASSERT_TRUE(MakeNotAFile("thing", kind));
+    FifoWatch watch("thing");
+    const HFILE file = _lopen("thing", OF_READ);
+    EXPECT_EQ(file, HFILE_ERROR);
+    if (file != HFILE_ERROR) _lclose(file);
+    EXPECT_EQ(watch.waited(), 0) << "the open waited for a writer";
+  }
+}
+
+TEST(KernelFile, FilesTheir32BitPositionsCannotReachAreRefused) {
+  ScopedWorkDirectory work;
+  const struct {
+    int64_t size;
+    bool opens;
+  } cases[] = {
+      {(int64_t{1} << 31) - 1, true},
+      {int64_t{1} << 31, false},
+      {(int64_t{4} << 30) + (64 << 10), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    ASSERT_TRUE(WriteSparseFile("large.bin", "BM", c.size));
+    const HFILE file = _lopen("large.bin", OF_READ);
+    ASSERT_EQ(file != HFILE_ERROR, c.opens);
+    if (file == HFILE_ERROR) continue;
+    char start[2] = {};
+    EXPECT_EQ(_lread(file, start, 2), 2u);
+    EXPECT_EQ(start[1], 'M');
+    EXPECT_EQ(_lclose(file), 0);
+  }
 }

@@ -2,11 +2,13 @@
 // every size held against the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <mmsystem.h>
 
+#include "tests/support/not_a_file.h"
 #include "tests/support/riff_file.h"
 
 namespace {
@@ -172,6 +174,56 @@ TEST(Mmio, OpenFailuresSayWhy) {
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(info.wErrorRet, MMSYSERR_NOERROR);
   EXPECT_EQ(mmioClose(handle, 0), MMSYSERR_NOERROR);
+}
+
+TEST(Mmio, OnlyARegularFileOpensAndNothingElseIsWaitedFor) {
+  const std::string path = testing::TempDir() + "gorvix_not_a_file_" + std::to_string(getpid());
+  for (NotAFile kind : kNotFiles) {
+    SCOPED_TRACE(NameOf(kind));
+    ASSERT_TRUE(MakeNotAFile(path, kind));
+    FifoWatch watch(path);
+    MMIOINFO info = {};
+    HMMIO handle = mmioOpenA(const_cast<LPSTR>(path.c_str()), &info, MMIO_READ | MMIO_ALLOCBUF);
+    EXPECT_EQ(handle, nullptr);
+    if (handle) mmioClose(handle, 0);
+    EXPECT_EQ(info.wErrorRet, MMIOERR_CANNOTOPEN);
+    EXPECT_EQ(watch.waited(), 0) << "the open waited for a writer";
+  }
+  MakeNotAFile(path, NotAFile::Directory);
+  rmdir(path.c_str());
+}
+
+TEST(Mmio, FilesTheir32BitPositionsCannotReachAreRefused) {
+  // A wave form at the start of a sparse file, its data chunk running to the end.
+  const std::string path = testing::TempDir() + "gorvix_large_" + std::to_string(getpid()) + ".wav";
+  const struct {
+    int64_t size;
+    bool opens;
+  } cases[] = {
+      {(int64_t{1} << 31) - 1, true},
+      {int64_t{1} << 31, false},
+      {(int64_t{4} << 30) + (64 << 10), false},
+      {int64_t{6} << 30, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    const uint32_t declared = static_cast<uint32_t>(std::min<int64_t>(c.size - 44, 0xFFFFFFFF));
+    const std::string start = Riff("WAVE", Chunk("fmt ", WaveFormat(1, 1, 11025, 8)) + "data" + Le32(declared),
+                                   static_cast<uint32_t>(std::min<int64_t>(c.size - 8, 0xFFFFFFFF)));
+    ASSERT_TRUE(WriteSparseFile(path, start, c.size));
+    MMIOINFO info = {};
+    HMMIO handle = mmioOpenA(const_cast<LPSTR>(path.c_str()), &info, MMIO_READ);
+    ASSERT_EQ(handle != nullptr, c.opens);
+    if (!handle) {
+      EXPECT_EQ(info.wErrorRet, MMIOERR_CANNOTOPEN);
+      continue;
+    }
+    // Every position in the file can be told.
+    EXPECT_EQ(mmioSeek(handle, 0, SEEK_END), c.size);
+    EXPECT_EQ(mmioSeek(handle, 1, SEEK_CUR), -1);
+    EXPECT_EQ(mmioClose(handle, 0), MMSYSERR_NOERROR);
+  }
+  std::remove(path.c_str());
 }
 
 TEST_F(MmioTest, ReadsAndSeeksCheckWhatTheyAreGiven) {

@@ -1,0 +1,36 @@
+// What a path can name besides a regular file (a FIFO, a socket, a directory, a device),
+// made where a test wants it, and sparse files larger than their disk blocks.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+enum class NotAFile { Fifo, Socket, Directory, Device };
+inline const std::vector<NotAFile> kNotFiles = {NotAFile::Fifo, NotAFile::Socket, NotAFile::Directory,
+                                                NotAFile::Device};
+const char* NameOf(NotAFile kind);
+// Replaces whatever is at path with one of kind (a device: a link to /dev/null).
+bool MakeNotAFile(const std::string& path, NotAFile kind);
+
+// A file of size bytes whose first bytes are start and whose rest is a hole.
+bool WriteSparseFile(const std::string& path, const std::string& start, int64_t size);
+
+// While it lives, any open of the FIFO that waits for a writer is let go after a few
+// seconds (it then reads an empty file) and counted, so a test of an open that must
+// never wait fails instead of hanging.
+class FifoWatch {
+ public:
+  explicit FifoWatch(std::string path);
+  ~FifoWatch();
+  FifoWatch(const FifoWatch&) = delete;
+  FifoWatch& operator=(const FifoWatch&) = delete;
+  int waited() const { return waited_; }
+
+ private:
+  std::string path_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> waited_{0};
+  std::thread thread_;
+};

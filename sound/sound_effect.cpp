@@ -56,6 +56,8 @@ int SoundEffect::Load(const char* path, DWORD extraFlags, LPDIRECTSOUND soundObj
   DWORD size = child.cksize;
   const DWORD present = BytesLeft(file);
   if (size > present) size = present;
+  // No sound buffer holds more than DSBSIZE_MAX bytes: samples that could never play are not read.
+  if (size > DSBSIZE_MAX) return CloseAndFail(file);
   BYTE* samples = new (std::nothrow) BYTE[size];
   if (!samples) return CloseAndFail(file);
   std::memset(samples, 0x80, size);

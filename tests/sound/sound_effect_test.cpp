@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sound/sound_effect.h"
+#include "tests/support/not_a_file.h"
 #include "tests/support/riff_file.h"
 #include "tests/support/sound_fixture.h"
 
@@ -113,6 +114,21 @@ TEST_F(SoundEffectTest, ADataChunkLongerThanTheFileLoadsWhatIsThereAndNoMore) {
     ASSERT_NE(effect.buffer, nullptr);
     EXPECT_EQ(Contents(effect), present);
   }
+}
+
+TEST_F(SoundEffectTest, SamplesNoSoundBufferCanHoldAreNeitherReadNorKept) {
+  // Sparse files: their data chunks run to the end, past what a sound buffer may hold.
+  const std::string path = testing::TempDir() + "gorvix_huge_" + std::to_string(getpid()) + ".wav";
+  for (const int64_t data : {int64_t{DSBSIZE_MAX} + 1, int64_t{1} << 30, (int64_t{1} << 31) - 45}) {
+    SCOPED_TRACE(data);
+    const std::string start = Wave(Format8Mono() + "data" + Le32(static_cast<uint32_t>(data)));
+    ASSERT_TRUE(WriteSparseFile(path, start, static_cast<int64_t>(start.size()) + data));
+    SoundEffect effect;
+    EXPECT_EQ(effect.Load(path.c_str(), 0, sound), 0);
+    EXPECT_EQ(effect.loaded, 0) << "the samples were read";
+    EXPECT_EQ(effect.buffer, nullptr);
+  }
+  std::remove(path.c_str());
 }
 
 TEST_F(SoundEffectTest, AFileCutInsideItsDataPlaysTheSamplesItHas) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/startup_report.h"
+#include "display/background_check.h"
 #include "display/bitmap_loader.h"
 #include "resources/resource.h"
 
@@ -62,6 +63,8 @@ HRESULT InitDisplay(HWND window) {
   hr = gPrimarySurface->GetAttachedSurface(&caps, &gBackBuffer);
   if (FAILED(hr)) return ReportStartupFailure("getting the back buffer", hr);
 
+  hr = CheckBackgroundFile(kBackgroundFile);
+  if (FAILED(hr)) return hr;
   gPalette = LoadPalette(gDirectDraw, kBackgroundFile);
   hr = gPrimarySurface->SetPalette(gPalette);
   if (FAILED(hr)) return ReportStartupFailure("setting the palette", hr);

@@ -24,6 +24,7 @@
 #include "platform/user/window_object.h"
 #include "resources/resource.h"
 #include "sound/sound_effect.h"
+#include "tests/support/bmp_builder.h"
 #include "tests/support/child_process.h"
 #include "tests/support/not_a_file.h"
 
@@ -286,6 +287,63 @@ TEST(Program, ARuntimeFileThatIsNoFileIsTakenForAMissingOneAtOnce) {
         EXPECT_EQ(o.errors, "gorvix: resource/" + name + " could not be loaded; its effect stays silent\n");
       }
     }
+  }
+}
+
+TEST(Program, ABackgroundTheGameCannotDrawEndsStartUpWithALineThatSaysWhy) {
+  const auto bmp = [](int width, int height, int bitCount, uint32_t headerSize = 40, uint32_t colorsUsed = 0,
+                      bool topDown = false) {
+    BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bitCount = bitCount;
+    spec.headerSize = headerSize;
+    spec.colorsUsed = colorsUsed;
+    spec.topDown = topDown;
+    if (bitCount <= 8) spec.colors.assign(colorsUsed ? colorsUsed : 1u << bitCount, 0x336699);
+    return BuildBmpFile(spec);
+  };
+  std::vector<uint8_t> compressed = bmp(800, 600, 8);
+  compressed[30] = BI_RLE8;
+  const std::vector<uint8_t> good = bmp(800, 600, 8);
+  // The old form's header: 800 and 600 in 16 bits, one plane, 8 bits, then three-byte colours.
+  std::vector<uint8_t> core(good.begin(), good.begin() + 14);
+  core.insert(core.end(), {12, 0, 0, 0, 0x20, 0x03, 0x58, 0x02, 1, 0, 8, 0});
+  core.resize(core.size() + 768 + 800 * 600, 0x40);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> file;
+    const char* problem;  // null: the game starts
+  } cases[] = {
+      {"8-bit, 800 x 600", good, nullptr},
+      {"stored top row first", bmp(800, 600, 8, 40, 0, true), nullptr},
+      {"256 colours said outright", bmp(800, 600, 8, 40, 256), nullptr},
+      {"24-bit", bmp(800, 600, 24), "this one is 24-bit"},
+      {"1-bit", bmp(800, 600, 1), "this one is 1-bit"},
+      {"4-bit", bmp(800, 600, 4), "this one is 4-bit"},
+      {"smaller", bmp(640, 480, 8), "this one is 640 \u00d7 480"},
+      {"larger", bmp(1024, 768, 8), "this one is 1024 \u00d7 768"},
+      {"a row short", bmp(800, 599, 8), "this one is 800 \u00d7 599"},
+      {"a 124-byte header", bmp(800, 600, 8, 124), "this one has a 124-byte header, not 40"},
+      {"a 12-byte header", core, "this one has a 12-byte header, not 40"},
+      {"16 colours", bmp(800, 600, 8, 40, 16), "this one has 16 colours"},
+      {"run-length compressed", compressed, "this one is compressed"},
+      {"not a BMP", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0, 0, 0, 0, 0}, "this one is not a BMP file"},
+      {"empty", {}, "this one is empty"},
+      {"cut inside its header", {good.begin(), good.begin() + 30}, "this one is cut short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome o = RunWithResource("background.bmp", [&](const std::string& path) { WriteFile(path, c.file); });
+    if (!c.problem) {
+      EXPECT_EQ(o.exitCode, 0) << o.errors;
+      EXPECT_GT(o.ticksAlive, 0);
+      continue;
+    }
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_FALSE(o.gameWindowShown);
+    EXPECT_EQ(o.errors, std::string("gorvix: resource/background.bmp: needs an 800 \u00d7 600 BMP with 256 colours; ") +
+                            c.problem + "\n");
   }
 }
 

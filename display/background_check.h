@@ -1,0 +1,11 @@
+// The background is the one picture read from outside, and its colour table is the
+// screen palette: start-up looks at the file before using it.
+#pragma once
+#include <windows.h>
+
+// S_OK when the file is a picture the game can draw: an 800 x 600 BMP of 8 bits per
+// pixel, uncompressed, with its 256 colours right after a 40-byte header, where the
+// palette is read from. Otherwise one line on standard error names the file, says what
+// it needs and what this one is, and the result is E_FAIL. A file that cannot be opened
+// passes: its load then reports it missing.
+HRESULT CheckBackgroundFile(LPCSTR path);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -117,6 +118,23 @@ std::string Serialise(const ReplayRecord& r) {
   w.Pod(r.dead);
   w.Pod(r.gameStarted);
   return w.bytes;
+}
+
+// The script crosses from the parent to the child the same way.
+std::string SerialiseScript(const ReplayScript& script) {
+  Writer w;
+  w.String(script.name);
+  w.Pod(script.passMilliseconds);
+  w.Vector(script.actions);
+  return w.bytes;
+}
+
+bool DeserialiseScript(const std::string& bytes, ReplayScript& script) {
+  Reader in{bytes};
+  in.String(script.name);
+  in.Pod(script.passMilliseconds);
+  in.Vector(script.actions);
+  return in.ok && in.at == bytes.size();
 }
 
 bool Deserialise(const std::string& bytes, ReplayRecord& r) {
@@ -380,9 +398,10 @@ ReplayScript LoadReplayScript(const std::string& name) {
   return script;
 }
 
-ReplayRecord RunReplay(const ReplayScript& script) {
+ReplayRecord RunReplay(const ReplayScript& script, uint64_t counterOrigin) {
   ReplayRecord record;
-  const ChildRun run = RunInChild([&] { return Serialise(Play(script)); });
+  const ChildRun run = RunSelfInChild({kReplayChildArgument}, {{"GORVIX_HEADLESS_CLOCK_ORIGIN", std::to_string(counterOrigin)}},
+                                      SerialiseScript(script));
   if (!run.started) {
     record.error = "no child process";
   } else if (!run.EndedNormally() || !Deserialise(run.bytes, record)) {
@@ -394,3 +413,9 @@ ReplayRecord RunReplay(const ReplayScript& script) {
 }
 
 double CountSeconds(uint64_t count) { return static_cast<double>(count) / kCountsPerSecond; }
+
+void RunReplayChild() {
+  ReplayScript script;
+  if (!DeserialiseScript(ReadChildInput(), script)) _exit(3);
+  ExitChildWith(Serialise(Play(script)));
+}

@@ -3,6 +3,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct ChildRun {
   std::string bytes;     // everything the child's body returned
@@ -15,3 +17,17 @@ struct ChildRun {
 // Forks, runs `body` in the child, sends the string it returns to the parent and
 // exits the child; the parent reads until the child is gone and waits for it.
 ChildRun RunInChild(const std::function<std::string()>& body);
+
+// Runs this test program once more from its very start (its static objects made anew)
+// in a child process, with the arguments after its name, the environment with these
+// variables added, and `input` on its standard input; the child answers with
+// ExitChildWith, and the parent gets back those bytes.
+ChildRun RunSelfInChild(const std::vector<std::string>& arguments,
+                        const std::vector<std::pair<std::string, std::string>>& environment,
+                        const std::string& input);
+
+// The child's side: all of its standard input.
+std::string ReadChildInput();
+// The child's side: writes the bytes to its standard output and ends the process at
+// once (no exit handlers: the program's objects are left as they are).
+[[noreturn]] void ExitChildWith(const std::string& bytes);

@@ -8,8 +8,11 @@
 
 #include "platform/host/host.h"
 
-// The virtual clock, in counts of HeadlessClockFrequency (10 MHz) since the start.
+// The virtual clock, in counts of HeadlessClockFrequency (10 MHz). It starts at its
+// origin: 0, or the count that the environment names in GORVIX_HEADLESS_CLOCK_ORIGIN,
+// so a test can stand for a counter that counts from a machine's boot, days before.
 constexpr uint64_t kHeadlessClockFrequency = 10'000'000;
+uint64_t HeadlessClockOrigin();
 void HeadlessAdvanceMicroseconds(uint64_t microseconds);
 void HeadlessSetClock(uint64_t count);
 
@@ -48,5 +51,5 @@ bool HeadlessCursorVisible();
 
 void HeadlessSetDisplays(std::vector<std::string> names);
 
-// Back to a fresh host: clock at 0, no events, windows, boxes or hook, sound as at first.
+// Back to a fresh host: clock at its origin, no events, windows, boxes or hook, sound as at first.
 void HeadlessReset();

@@ -1,6 +1,7 @@
 // The headless host: a virtual clock that only Sleep and tests advance, scripted
 // events, and windows that keep what was presented to them.
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "platform/host/headless/headless.h"
@@ -13,7 +14,7 @@ struct QueuedEvent {
 };
 
 struct State {
-  uint64_t clock = 0;
+  uint64_t clock = HeadlessClockOrigin();
   std::vector<QueuedEvent> events;
   std::function<void()> pumpHook;
   std::vector<HeadlessMessageBox> boxes;
@@ -29,6 +30,14 @@ State& S() {
   return state;
 }
 }  // namespace
+
+uint64_t HeadlessClockOrigin() {
+  static const uint64_t origin = [] {
+    const char* text = std::getenv("GORVIX_HEADLESS_CLOCK_ORIGIN");
+    return text ? std::strtoull(text, nullptr, 10) : 0;
+  }();
+  return origin;
+}
 
 uint64_t HostClockFrequency() { return kHeadlessClockFrequency; }
 uint64_t HostClockCount() { return S().clock; }

@@ -2,6 +2,17 @@
 
 #include <cstdlib>
 
+namespace {
+// The counter at the program's first reading. The stopwatches count from it, so their
+// single-precision start stays exact whatever the counter's own origin: a counter that
+// counts from boot is already past 65,536 s after a day's uptime, where a float steps by
+// 1/128 s.
+LONGLONG SinceFirstReading(LONGLONG count) {
+  static const LONGLONG first = count;
+  return count - first;
+}
+}  // namespace
+
 Stopwatch::Stopwatch() : startSeconds(0.0f), frequency(0), lastCount(0) {
   LARGE_INTEGER value;
   QueryPerformanceFrequency(&value);
@@ -15,14 +26,14 @@ void Stopwatch::Reset() {
   LARGE_INTEGER value;
   QueryPerformanceCounter(&value);
   lastCount = value.QuadPart;
-  startSeconds = static_cast<float>(static_cast<double>(lastCount) / static_cast<double>(frequency));
+  startSeconds = static_cast<float>(static_cast<double>(SinceFirstReading(lastCount)) / static_cast<double>(frequency));
 }
 
 double Stopwatch::Elapsed() {
   LARGE_INTEGER value;
   QueryPerformanceCounter(&value);
   lastCount = value.QuadPart;
-  return static_cast<double>(lastCount) / static_cast<double>(frequency) - startSeconds;
+  return static_cast<double>(SinceFirstReading(lastCount)) / static_cast<double>(frequency) - startSeconds;
 }
 
 int RandomInRange(int low, int high, int step) {

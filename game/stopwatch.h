@@ -1,5 +1,5 @@
-// Seconds since the last reset, from the high-resolution performance counter; and the
-// random spawn side.
+// Seconds since the last reset, from the high-resolution performance counter read from
+// the program's first reading on; and the random spawn side.
 #pragma once
 #include <windows.h>
 
@@ -11,7 +11,9 @@ class Stopwatch {
   double Elapsed();
 
  private:
-  float startSeconds;  // single precision on purpose: the game's timing rests on its rounding
+  // Seconds from the program's first reading of the counter to the last reset; single
+  // precision on purpose: the game's timing rests on its rounding.
+  float startSeconds;
   LONGLONG frequency;
   LONGLONG lastCount;
 };

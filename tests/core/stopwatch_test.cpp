@@ -43,7 +43,11 @@ TEST(RandomInRange, EmptyRangeOrZeroStepGivesLowWithoutDividing) {
 
 class StopwatchTest : public ::testing::Test {
  protected:
-  void SetUp() override { HeadlessReset(); }
+  // The stopwatches count from the program's first reading of the counter: here at 0.
+  void SetUp() override {
+    HeadlessReset();
+    Stopwatch first;
+  }
   void TearDown() override { HeadlessReset(); }
 };
 
@@ -62,7 +66,7 @@ TEST_F(StopwatchTest, ElapsedFollowsTheClockAndNeverRestarts) {
 }
 
 TEST_F(StopwatchTest, ResetRoundsTheStartToSinglePrecision) {
-  // 100000.3 s into a run the float spacing is 1/128 s.
+  // 100000.3 s after the first reading the float spacing is 1/128 s.
   const uint64_t count = 1'000'003'000'000ull;
   HeadlessSetClock(count);
   Stopwatch watch;
@@ -74,7 +78,7 @@ TEST_F(StopwatchTest, ResetRoundsTheStartToSinglePrecision) {
 }
 
 TEST_F(StopwatchTest, ShortRunsKeepTheStartExactToAMillisecond) {
-  // The counter counts from process start, so an hour into a run the rounding stays small.
+  // An hour after the first reading the rounding stays small.
   HeadlessSetClock(3600ull * kHeadlessClockFrequency + 1234567);
   Stopwatch watch;
   EXPECT_LT(std::abs(watch.Elapsed()), 0.001);

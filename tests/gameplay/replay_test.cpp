@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "tests/gameplay/replay.h"
+#include "platform/host/headless/headless.h"
 #include "resources/resource.h"
+#include "tests/gameplay/replay.h"
 #include "tests/gameplay/screen_picture.h"
 
 namespace {
@@ -212,6 +213,29 @@ TEST(Replay, TicksComeAtTheRateOfEachLevel) {
   }
   EXPECT_EQ(deaths, 1u);
   EXPECT_EQ(r.ticks.back().dead, 1) << "level 3 ended the same way";
+}
+
+TEST(Replay, TheCountersOriginChangesNoTick) {
+  // The native counter counts from the machine's boot: the game may start a day or a
+  // month after it, and must play exactly as on a counter that starts with the program.
+  constexpr uint64_t kDay = 86'400ull * kHeadlessClockFrequency;
+  for (const char* name : {"whole_game", "pacing"}) {
+    const ReplayScript script = LoadReplayScript(name);
+    const ReplayRecord fromZero = RunReplay(script);
+    ASSERT_TRUE(fromZero.setUp) << fromZero.error;
+    for (const uint64_t origin : {kDay, 30 * kDay}) {
+      const ReplayRecord r = RunReplay(script, origin);
+      const std::string what = std::string(name) + " from day " + std::to_string(origin / kDay);
+      ASSERT_TRUE(r.setUp) << what << ": " << r.error;
+      size_t same = 0;
+      while (same < r.ticks.size() && same < fromZero.ticks.size() && r.ticks[same] == fromZero.ticks[same]) ++same;
+      EXPECT_EQ(same, fromZero.ticks.size()) << what << ": the ticks part at tick " << same;
+      EXPECT_EQ(r.ticks.size(), fromZero.ticks.size()) << what;
+      EXPECT_TRUE(r.commands == fromZero.commands) << what;
+      EXPECT_TRUE(r.levelEnds == fromZero.levelEnds) << what;
+      EXPECT_EQ(r.frameSteps, fromZero.frameSteps) << what;
+    }
+  }
 }
 
 TEST(Replay, TheSameScriptGivesTheSameRecord) {

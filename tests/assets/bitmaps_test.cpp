@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "art_catalogue.h"
@@ -180,6 +181,43 @@ TEST(Screens, NextLevelKeepsTheBandForThePointsClear) {
   for (int y = 174; y <= 194; ++y)
     for (int x = 20; x <= 250; ++x) marked += rows[y][x] != kWhite;
   EXPECT_EQ(marked, 0);
+}
+
+// Whether the way from (x, y) to the picture's edge, a step (dx, dy) at a time, crosses a
+// frame inside the border: it ends black (the border), white, black (the frame).
+bool CrossesAFrame(const Rows& rows, int x, int y, int dx, int dy) {
+  std::vector<bool> runs;  // black or not, one entry a run
+  for (; y >= 0 && y < static_cast<int>(rows.size()) && x >= 0 && x < static_cast<int>(rows[0].size()); x += dx, y += dy) {
+    const bool black = rows[y][x] == kBlack;
+    if (runs.empty() || runs.back() != black) runs.push_back(black);
+  }
+  const size_t n = runs.size();
+  return n >= 3 && runs[n - 1] && !runs[n - 2] && runs[n - 3];
+}
+
+TEST(Screens, NextLevelFramesTheBandForThePoints) {
+  // The band's rows 174 to 194 and columns 20 to 250: from each side of it, outwards.
+  const Rows rows = Pixels(IDB_NEXT_LEVEL);
+  for (int x = 20; x <= 250; ++x) {
+    EXPECT_TRUE(CrossesAFrame(rows, x, 194, 0, 1)) << "below, column " << x;
+    EXPECT_TRUE(CrossesAFrame(rows, x, 174, 0, -1)) << "above, column " << x;
+  }
+  for (int y = 174; y <= 194; ++y) {
+    EXPECT_TRUE(CrossesAFrame(rows, 20, y, -1, 0)) << "left, row " << y;
+    EXPECT_TRUE(CrossesAFrame(rows, 250, y, 1, 0)) << "right, row " << y;
+  }
+}
+
+TEST(Screens, NameTheKeysInOneWording) {
+  std::set<std::string> wordings;
+  for (const char* drawing : {"intro", "next_level", "game_over", "victory"}) {
+    const std::vector<uint8_t> bytes = ReadBytes(SourcePath(std::string("tools/art/") + drawing + ".svg"));
+    const std::string svg(bytes.begin(), bytes.end());
+    ASSERT_FALSE(svg.empty()) << drawing;
+    for (size_t at = svg.find("Arrows"); at != std::string::npos; at = svg.find("Arrows", at + 1))
+      wordings.insert(svg.substr(at, svg.find('<', at) - at));
+  }
+  EXPECT_EQ(wordings, (std::set<std::string>{"Arrows walk · Up: missile · Down: fire"}));
 }
 
 TEST(Icon, IsOne32By32ImageOf16Colours) {

@@ -130,6 +130,12 @@ INT_PTR CALLBACK LauncherDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
           break;
       }
       return 0;
+    case WM_CLOSE:
+      // The template offers no close box, but the desktop can still ask (a window list,
+      // Alt+F4): that is the player leaving, as EXIT, unlike Escape, which stays ignored.
+      gQuitRequested = true;
+      EndDialog(dialog, 0);
+      return TRUE;
     default:
       return 0;
   }

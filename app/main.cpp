@@ -69,22 +69,37 @@ void ShutdownGame() {
   ReleaseInterface(gDirectDraw);
 }
 
+namespace {
+// Takes a quit that waits: the program was asked to end (by the desktop, a signal, a
+// display that went away) while it was busy outside its main loop.
+bool TakeQuit(MSG& quit) { return PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE; }
+
+int EndProgram(const MSG& quit) {
+  ShutdownGame();
+  return static_cast<int>(quit.wParam);
+}
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
   (void)hPrevInstance;
   (void)lpCmdLine;
-  DialogBoxParamA(hInstance, MAKEINTRESOURCEA(IDD_LAUNCHER), NULL, LauncherDialogProc, 0);
+  const INT_PTR launcher = DialogBoxParamA(hInstance, MAKEINTRESOURCEA(IDD_LAUNCHER), NULL, LauncherDialogProc, 0);
+  MSG message;
+  if (TakeQuit(message)) return EndProgram(message);
+  // A launcher that could not be shown is a start-up that failed, not a player's EXIT.
+  if (launcher == -1) {
+    ReportStartupFailure("the launcher dialog cannot be shown", E_FAIL);
+    return 1;
+  }
   if (gQuitRequested) return 0;
 
-  // A start-up that failed has said why on standard error; it is not a success.
-  if (FAILED(InitGame(hInstance, nCmdShow))) return 1;
+  // A start-up that failed has said why on standard error; it is not a success, unless
+  // the program was asked to end while a message box of the start-up was up.
+  if (FAILED(InitGame(hInstance, nCmdShow))) return TakeQuit(message) ? EndProgram(message) : 1;
 
-  MSG message;
   for (;;) {
     if (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        ShutdownGame();
-        return static_cast<int>(message.wParam);
-      }
+      if (message.message == WM_QUIT) return EndProgram(message);
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }

@@ -110,7 +110,9 @@ void CountTimeBonus(float bonus) {
   DDBLTFX whiteFill;
   FillWith(whiteFill, 0xFFFFFF);
   char text[200];
-  while (bonus > 0) {
+  MSG quit;
+  // A program asked to end stops counting: the main loop then takes the quit.
+  while (bonus > 0 && !PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_NOREMOVE)) {
     gBackBuffer->Blt(&box, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &whiteFill);
     HDC dc = nullptr;
     const HRESULT hr = gBackBuffer->GetDC(&dc);

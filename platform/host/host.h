@@ -24,6 +24,7 @@ struct HostWindowDesc {
   bool visible = true;
   bool topmost = false;
   bool borderless = false;  // no caption or frame (a popup window)
+  bool windowMenu = true;   // a captioned window's close box and window menu
 };
 
 HostWindow HostCreateWindow(const HostWindowDesc& desc);
@@ -57,7 +58,7 @@ enum HostEventType : uint8_t {
   HOST_EVENT_MINIMIZED,
   HOST_EVENT_RESTORED,
   HOST_EVENT_CLOSE,         // the desktop asks to close the window
-  HOST_EVENT_QUIT,          // the desktop asks the program to end
+  HOST_EVENT_QUIT,          // the program is asked to end, with exitCode (host_quit.h)
 };
 
 enum : uint16_t {
@@ -75,6 +76,7 @@ struct HostEvent {
   int x = 0, y = 0;       // mouse: position in the window's logical pixels; wheel: y
   int button = 0;         // mouse: 1 left, 2 middle, 3 right
   char text[16] = {};     // text: UTF-8, NUL-terminated
+  int exitCode = 0;       // quit: the exit status the program ends with
 };
 
 typedef void (*HostEventSink)(const HostEvent& event, void* context);

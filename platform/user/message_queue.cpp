@@ -140,8 +140,9 @@ void OnHostEvent(const HostEvent& event, void*) {
       if (HWND window = WindowOfHost(event.window)) Post(window, WM_CLOSE, 0, 0);
       break;
     case HOST_EVENT_QUIT:
-      // The desktop is ending the program: every window is asked to close.
-      for (HWND window : WindowTopLevels()) Post(window, WM_CLOSE, 0, 0);
+      // The program is asked to end, whatever it is doing: its message loop takes the
+      // quit, and a modal loop gives way to it.
+      PostQuitMessage(event.exitCode);
       break;
     default:
       break;

@@ -136,6 +136,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     desc.visible = (dwStyle & WS_VISIBLE) != 0;
     desc.topmost = (dwExStyle & WS_EX_TOPMOST) != 0;
     desc.borderless = (dwStyle & WS_CAPTION) != WS_CAPTION;
+    desc.windowMenu = (dwStyle & WS_SYSMENU) != 0;
     desc.scale = desc.borderless ? 1 : HostPreferredScale(nWidth, nHeight);
     hwnd->host = HostCreateWindow(desc);
     if (!hwnd->host) {

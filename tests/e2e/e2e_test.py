@@ -3,6 +3,7 @@ import argparse
 import array
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -169,6 +170,89 @@ class EndToEnd(Session):
         game.key("Return")
         self.assertEqual(game.wait(), 1)
         self.assertIn("sound device", game.errors())
+
+
+class Quitting(Session):
+    """What ends the program from outside: signals, the window manager's close, no display."""
+
+    def gone(self, game):
+        self.assertEqual(game.wait(), 0, game.errors())
+        self.assertEqual(self.display.windows(), [], "a window outlived the program")
+
+    def test_sigterm_ends_the_launcher(self):
+        game = self.start()
+        self.launcher(game)
+        game.process.send_signal(signal.SIGTERM)
+        self.gone(game)
+
+    def test_signals_end_the_game(self):
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal.Signals(number).name):
+                game = self.start()
+                self.play(game)
+                game.key("F1")
+                time.sleep(0.3)
+                game.process.send_signal(number)
+                self.gone(game)
+                game.close()
+
+    def test_sigterm_ends_a_message_box(self):
+        game = self.start(extra_env={"SDL_AUDIODRIVER": "no-such-driver"})
+        dialog = self.launcher(game)
+        game.key("Return")
+        game.window("SOUND DEVICE ERROR", other_than=dialog)
+        game.process.send_signal(signal.SIGTERM)
+        self.gone(game)
+
+    def test_window_managers_close_ends_the_launcher_as_exit(self):
+        game = self.start()
+        dialog = self.launcher(game)
+        hints = [int(v, 16) for v in self.display.property(dialog, "_MOTIF_WM_HINTS").split(", ")]
+        # Functions and decorations given: moving only, a title and a border, no boxes.
+        self.assertEqual(hints[:3], [0x3, 0x4, 0x2 | 0x8], "the window manager was not told: no close box")
+        game.key("Escape")
+        time.sleep(0.5)
+        self.assertIsNone(game.process.poll(), "Escape closed the launcher")
+        self.display.ask_to_close(dialog)
+        self.gone(game)
+
+    def test_no_display_is_one_line_and_status_one(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        # A login session's own runtime folder, which the desktop libraries look in.
+        env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="gorvix-e2e-runtime-")
+        self.addCleanup(shutil.rmtree, env["XDG_RUNTIME_DIR"], True)
+        run = subprocess.run([ARGS.binary], cwd=self.workdir, env=env, capture_output=True, text=True, timeout=20)
+        self.assertEqual(run.returncode, 1, run.stderr)
+        lines = [line for line in run.stderr.splitlines() if line.strip()]
+        self.assertEqual(len(lines), 1, run.stderr)
+        self.assertTrue(lines[0].startswith("gorvix: cannot open the display"), run.stderr)
+
+
+class Windows(Session):
+    """The game window among the desktop's other windows."""
+
+    def test_a_windowed_game_goes_behind_another_window(self):
+        game = self.start()
+        window = self.play(game)
+        self.assertIn("_NET_WM_STATE_ABOVE", self.display.property(window, "_NET_WM_STATE"),
+                      "full screen keeps the game in front")
+        game.key("alt+Return")
+        time.sleep(0.5)
+        self.assertNotIn("_NET_WM_STATE_ABOVE", self.display.property(window, "_NET_WM_STATE"))
+        other = subprocess.Popen(["xlogo"], env=self.display.env(), stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        self.addCleanup(other.kill)
+        logo = self.display.xdotool("search", "--sync", "--onlyvisible", "--name", "^xlogo$").stdout.split()[0]
+        self.display.xdotool("windowactivate", "--sync", logo)
+        time.sleep(0.3)
+        order = self.display.stacking()
+        self.assertLess(order.index(window), order.index(logo), "the windowed game stayed in front")
+        game.focus(window)
+        game.key("alt+Return")
+        time.sleep(0.5)
+        self.assertIn("_NET_WM_STATE_ABOVE", self.display.property(window, "_NET_WM_STATE"))
+        game.key("Escape")
+        self.assertEqual(game.wait(), 0, game.errors())
 
 
 def damaged(path, how):

@@ -3,6 +3,7 @@
 Used by the end-to-end tests and by the measurement scripts: a test starts a Display,
 starts the Game on it, types and presses keys, and looks at screenshots.
 """
+import ctypes
 import os
 import shutil
 import signal
@@ -77,6 +78,53 @@ class Display:
             result.append((str(int(hex_id, 16)), title))
         return result
 
+    def stacking(self):
+        """The ids of the managed windows from the bottom of the stack to its top."""
+        listed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], env=self.env(),
+                                capture_output=True, text=True).stdout
+        if "#" not in listed:
+            return []
+        return [str(int(h, 16)) for h in listed.split("#", 1)[1].replace(",", " ").split()]
+
+    def property(self, window, name):
+        """A window property as xprop prints its value (empty when unset)."""
+        out = subprocess.run(["xprop", "-id", window, name], env=self.env(), capture_output=True, text=True).stdout
+        return out.split("=", 1)[1].strip() if "=" in out else ""
+
+    def ask_to_close(self, window):
+        """Asks the window manager to close a window, as a taskbar or window list does."""
+        xlib = ctypes.CDLL("libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                        ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+        display = xlib.XOpenDisplay(self.name.encode())
+        if not display:
+            raise RuntimeError("cannot open the X display")
+        try:
+            event = ClientMessage()
+            event.type = 33  # ClientMessage
+            event.send_event = 1
+            event.window = int(window)
+            event.message_type = xlib.XInternAtom(display, b"_NET_CLOSE_WINDOW", 0)
+            event.format = 32
+            event.data[0] = int(time.time() * 1000) & 0xFFFFFFFF
+            event.data[1] = 2  # the request comes from a pager or taskbar
+            mask = (1 << 19) | (1 << 20)  # SubstructureNotify | SubstructureRedirect
+            xlib.XSendEvent(display, xlib.XDefaultRootWindow(display), 0, mask, ctypes.byref(event))
+        finally:
+            xlib.XCloseDisplay(display)
+
     def screenshot(self):
         """The whole screen as (width, height, bytes of RGB)."""
         raw = subprocess.run(["import", "-display", self.name, "-window", "root", "-depth", "8", "rgb:-"],
@@ -118,6 +166,9 @@ class Game:
         env = {"SDL_AUDIODRIVER": "dummy"}
         if audio_file:
             env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio_file}
+        # The program remembers its window in the user's settings: each game keeps its own.
+        self.config = tempfile.mkdtemp(prefix="gorvix-e2e-config-")
+        env["XDG_CONFIG_HOME"] = self.config
         env.update(extra_env or {})
         self.display = display
         self.stderr = tempfile.TemporaryFile()
@@ -181,6 +232,7 @@ class Game:
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
+        shutil.rmtree(self.config, True)
 
 
 def game_workdir(root, with_resources=True):

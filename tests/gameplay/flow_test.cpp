@@ -280,7 +280,8 @@ TEST_F(FlowTest, KeysPressedWhileTheBonusCountsReachTheGameAfterwards) {
   HeadlessQueueEvent(f7, now.QuadPart + 600'000);
   ProgramWindowMessages().clear();
   CountTimeBonus(5.0f);
-  EXPECT_TRUE(ProgramWindowMessages().empty());
+  // (Activations the desktop sent still reach the window: the count looks for a quit.)
+  for (UINT message : ProgramWindowMessages()) EXPECT_NE(message, static_cast<UINT>(WM_KEYDOWN));
   EXPECT_EQ(HeadlessPendingEvents(), 0u) << "taken in while the count ran";
 
   MSG msg;

@@ -5,6 +5,7 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "game/game_flow.h"
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_audio.h"
+#include "platform/host/host_quit.h"
 #include "platform/user/window_object.h"
 #include "resources/resource.h"
 #include "sound/sound_effect.h"
@@ -31,7 +33,7 @@
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 
 namespace {
-constexpr uint8_t kEnd = 0xCF, kEnter = 0x1C, kEscape = 0x01, kBackspace = 0x0E, kF1 = 0x3B, kLeft = 0xCB, kDown = 0xD0,
+constexpr uint8_t kEnd = 0xCF, kEnter = 0x1C, kEscape = 0x01, kBackspace = 0x0E, kF1 = 0x3B, kF7 = 0x41, kLeft = 0xCB, kDown = 0xD0,
                   kD = 0x20;
 constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
 
@@ -48,6 +50,8 @@ struct Outcome {
   std::string nameInPlay;
   bool soundDeviceInPlay = false;
   bool objectsDeletedAtEnd = false;
+  double secondsAtEnd = 0;  // the virtual clock when WinMain returned
+  float lastPoints = 0;     // the points as last seen during the run
 };
 
 HWND FindTopLevel(const char* className) {
@@ -99,12 +103,15 @@ struct Script {
   std::function<void(HWND dialog, uint64_t now)> launcher;
   std::function<void(HWND window, uint64_t now)> game;
   std::function<void()> before;  // in the child, before WinMain
+  // Sends the signal to the program (once) at the first pump at which the condition holds.
+  int signal = 0;
+  std::function<bool()> signalWhen;
 };
 
 std::string Serialise(const Outcome& o) {
   std::ostringstream out;
   out << o.exitCode << '\n' << o.gameWindowShown << ' ' << o.introShown << ' ' << o.ticksAlive << ' '
-      << o.lowestPoints << ' ' << o.highestLevel << ' ' << o.soundDeviceInPlay << ' ' << o.objectsDeletedAtEnd << '\n'
+      << o.lowestPoints << ' ' << o.highestLevel << ' ' << o.soundDeviceInPlay << ' ' << o.objectsDeletedAtEnd << ' ' << o.secondsAtEnd << ' ' << o.lastPoints << '\n'
       << o.nameInPlay << '\n' << o.boxes.size() << '\n';
   for (const auto& b : o.boxes) out << b << '\n';
   out << o.errors;
@@ -116,7 +123,7 @@ Outcome Deserialise(const std::string& text) {
   std::istringstream in(text);
   size_t boxes = 0;
   in >> o.exitCode >> o.gameWindowShown >> o.introShown >> o.ticksAlive >> o.lowestPoints >> o.highestLevel >>
-      o.soundDeviceInPlay >> o.objectsDeletedAtEnd;
+      o.soundDeviceInPlay >> o.objectsDeletedAtEnd >> o.secondsAtEnd >> o.lastPoints;
   in.ignore();
   std::getline(in, o.nameInPlay);
   in >> boxes;
@@ -140,7 +147,8 @@ Outcome RunProgram(const Script& script) {
     dup2(fileno(errors), STDERR_FILENO);
     if (script.before) script.before();
     Outcome o;
-    bool launcherSeen = false, gameSeen = false;
+    bool launcherSeen = false, gameSeen = false, signalled = false;
+    if (script.signal) HostCatchQuitSignals();
     HeadlessSetPumpHook([&] {
       const uint64_t now = HostClockCount();
       // A run that never ends is a failure, not a hang.
@@ -157,6 +165,11 @@ Outcome RunProgram(const Script& script) {
         o.gameWindowShown = true;
         if (script.game) script.game(game, now);
       }
+      if (gPlayer) o.lastPoints = gPlayer->Points();
+      if (script.signal && !signalled && script.signalWhen()) {
+        signalled = true;
+        raise(script.signal);
+      }
       if (gameSeen && gPlayer) {
         if (!gGameStarted && gIntroScreen) o.introShown = true;
         if (!gPlayer->IsDead() && gGameStarted) {
@@ -170,6 +183,7 @@ Outcome RunProgram(const Script& script) {
     });
     o.exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWDEFAULT);
     HeadlessSetPumpHook(nullptr);
+    o.secondsAtEnd = static_cast<double>(HostClockCount()) / kHeadlessClockFrequency;
     o.objectsDeletedAtEnd = gPlayer == nullptr && gEnemies == nullptr && gDirectDraw == nullptr;
     for (const auto& box : HeadlessMessageBoxes())
       o.boxes.push_back(box.caption + "|" + box.text + "|" + std::to_string(box.owner));
@@ -393,4 +407,84 @@ TEST(Program, WithSoundOffTheGameRunsWithoutADevice) {
   EXPECT_GT(o.ticksAlive, 0);
   EXPECT_FALSE(o.soundDeviceInPlay);
   EXPECT_TRUE(o.boxes.empty());
+}
+
+// A quit request (the terminal's Ctrl+C, kill, the session's end) ends the program
+// through its shutdown with status 0, wherever it is.
+TEST(Program, AQuitSignalEndsTheProgramThroughItsShutdownFromEveryState) {
+  enum class State { Launcher, Intro, Play, TimeBonusCount };
+  const struct {
+    const char* name;
+    State state;
+    int signal;
+  } cases[] = {
+      {"SIGTERM in the launcher", State::Launcher, SIGTERM}, {"SIGINT in the launcher", State::Launcher, SIGINT},
+      {"SIGHUP in the launcher", State::Launcher, SIGHUP},   {"SIGTERM at the intro", State::Intro, SIGTERM},
+      {"SIGTERM in play", State::Play, SIGTERM},             {"SIGINT in play", State::Play, SIGINT},
+      {"SIGHUP in play", State::Play, SIGHUP},               {"SIGTERM while the bonus counts", State::TimeBonusCount, SIGTERM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script script;
+    script.signal = c.signal;
+    bool launcherUp = false, gameUp = false;
+    script.launcher = [&](HWND dialog, uint64_t now) {
+      launcherUp = true;
+      if (c.state != State::Launcher) PressEnter(dialog, now);
+    };
+    script.game = [&](HWND window, uint64_t now) {
+      gameUp = true;
+      if (c.state == State::Play || c.state == State::TimeBonusCount) PressTo(window, kF1, now + 50 * kMs);
+      if (c.state == State::TimeBonusCount) PressTo(window, kF7, now + 300 * kMs);
+    };
+    script.signalWhen = [&] {
+      switch (c.state) {
+        case State::Launcher: return launcherUp;
+        case State::Intro: return gameUp;
+        case State::Play: return gGameStarted && gPlayer && !gPlayer->IsDead() && gLevelClock->Elapsed() > 0.2f;
+        case State::TimeBonusCount: return gLevel == 2 && gPlayer && gPlayer->Points() >= 5;
+      }
+      return false;
+    };
+    const Outcome o = RunProgram(script);
+    EXPECT_EQ(o.exitCode, 0) << o.errors;
+    EXPECT_TRUE(o.objectsDeletedAtEnd) << "the quit runs the shutdown";
+    EXPECT_EQ(o.gameWindowShown, c.state != State::Launcher);
+    EXPECT_TRUE(o.boxes.empty());
+    if (c.state == State::TimeBonusCount) {
+      EXPECT_LT(o.lastPoints, 20) << "the count ran on after the quit";
+    }
+  }
+}
+
+TEST(Program, ALauncherThatCannotBeShownIsAFailedStartUp) {
+  Script script;
+  script.before = [] { HeadlessSetWindowsAvailable(false); };
+  const Outcome o = RunProgram(script);
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_FALSE(o.gameWindowShown);
+  EXPECT_TRUE(o.boxes.empty()) << "no display-mode box for a launcher that never showed";
+  EXPECT_EQ(o.errors, "gorvix: start-up failed: the launcher dialog cannot be shown (HRESULT 0x80004005)\n");
+}
+
+TEST(Program, TheDesktopsCloseEndsTheLauncherAsExitAndEscapeDoesNot) {
+  for (const bool close : {false, true}) {
+    SCOPED_TRACE(close ? "close" : "Escape");
+    Script script;
+    script.launcher = [&](HWND dialog, uint64_t now) {
+      if (close) {
+        HostEvent e;
+        e.type = HOST_EVENT_CLOSE;
+        e.window = WindowHost(dialog);
+        HeadlessQueueEvent(e, now + 10 * kMs);
+      } else {
+        PressTo(dialog, kEscape, now + 10 * kMs);
+        PressTo(dialog, kEnter, now + 100 * kMs);
+      }
+    };
+    script.game = [](HWND window, uint64_t now) { PressTo(window, kEscape, now + 50 * kMs); };
+    const Outcome o = RunProgram(script);
+    EXPECT_EQ(o.exitCode, 0) << o.errors;
+    EXPECT_EQ(o.gameWindowShown, !close) << "Escape is ignored: the launcher stays for Enter";
+  }
 }

@@ -50,6 +50,8 @@ void HeadlessSetFocus(HostWindow window, bool focused);
 bool HeadlessCursorVisible();
 
 void HeadlessSetDisplays(std::vector<std::string> names);
+// Without a desktop no window can be made: HostCreateWindow gives 0.
+void HeadlessSetWindowsAvailable(bool available);
 
 // Back to a fresh host: clock at its origin, no events, windows, boxes or hook, sound as at first.
 void HeadlessReset();

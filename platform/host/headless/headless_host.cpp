@@ -6,6 +6,7 @@
 
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_audio.h"
+#include "platform/host/host_quit.h"
 
 namespace {
 struct QueuedEvent {
@@ -23,6 +24,7 @@ struct State {
   std::string clipboard;
   std::vector<std::string> displays{"Headless display"};
   bool cursorVisible = true;
+  bool windowsAvailable = true;
 };
 
 State& S() {
@@ -70,9 +72,11 @@ void HostPumpEvents() {
     }
   }
   for (const HostEvent& event : due) HostDeliverEvent(event);
+  HostDeliverQuitRequest();
 }
 
 HostWindow HostCreateWindow(const HostWindowDesc& desc) {
+  if (!S().windowsAvailable) return 0;
   HostWindow id = S().nextWindow++;
   HeadlessWindowState& w = S().windows[id];
   w.desc = desc;
@@ -178,6 +182,7 @@ std::string HostDisplayName(int index) {
   return index >= 0 && index < HostDisplayCount() ? S().displays[index] : std::string();
 }
 void HeadlessSetDisplays(std::vector<std::string> names) { S().displays = std::move(names); }
+void HeadlessSetWindowsAvailable(bool available) { S().windowsAvailable = available; }
 
 void HeadlessReset() {
   S() = State();

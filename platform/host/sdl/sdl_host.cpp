@@ -1,9 +1,17 @@
 // The SDL host: the real clock, the desktop's events, windows, message boxes and
 // the clipboard.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <memory>
 
+#include <SDL_syswm.h>
+
+#include "platform/host/host_quit.h"
 #include "platform/host/sdl/sdl_window.h"
 #include "platform/host/trace.h"
 
@@ -24,6 +32,31 @@ uint16_t ModsOf(SDL_Keymod mod) {
   if (mod & KMOD_CTRL) mods |= HOST_MOD_CTRL;
   if (mod & KMOD_ALT) mods |= HOST_MOD_ALT;
   return mods;
+}
+
+// SDL falls back to a driver that shows nothing when no desktop answers; unless the
+// environment asked for one of those, the player would face an invisible program.
+bool FellBackToNoDisplay() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+// A captioned window without a window menu: the window manager is told to offer a
+// title and a border to move it by, and no close, minimise or maximise box (the Motif
+// window manager hints, which X window managers read for this).
+void LeaveOutWindowMenu(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  enum : unsigned long { kHintFunctions = 1, kHintDecorations = 2, kFunctionMove = 4, kDecorBorder = 2, kDecorTitle = 8 };
+  const unsigned long hints[5] = {kHintFunctions | kHintDecorations, kFunctionMove, kDecorBorder | kDecorTitle, 0, 0};
+  Display* display = info.info.x11.display;
+  const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+  XFlush(display);
 }
 
 // Alt+Enter switches between desktop full screen and a resizable window; it is the
@@ -47,12 +80,24 @@ bool SdlEnsureVideo() {
   if (state == 0) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
-      state = 1;
-    } else {
+    // The program's own handlers take the quit signals, SIGHUP among them, and let a
+    // second one end it at once; a closed window is a close request, not a quit.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    HostCatchQuitSignals();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "gorvix: cannot open the display: %s\n", SDL_GetError());
       state = -1;
+    } else if (FellBackToNoDisplay()) {
+      std::fprintf(stderr, "gorvix: cannot open the display: no desktop found (DISPLAY and WAYLAND_DISPLAY name none "
+                           "that answers)\n");
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      state = -1;
+    } else {
+      state = 1;
     }
+    // Without a display the program cannot go on: it ends with its failure status.
+    if (state == -1) HostRequestQuit(1);
   }
   return state == 1;
 }
@@ -88,7 +133,9 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
   if (!desc.visible) flags |= SDL_WINDOW_HIDDEN;
   if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (desc.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  // A topmost window stays in front only while it fills the screen: as an ordinary
+  // window it takes its place among the others.
+  if (desc.topmost && desc.fullscreen) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (desc.borderless) flags |= SDL_WINDOW_BORDERLESS;
   const int scale = desc.scale > 0 ? desc.scale : 1;
   record->window = SDL_CreateWindow(desc.title ? desc.title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -105,6 +152,8 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
     SDL_DestroyWindow(record->window);
     return 0;
   }
+  // (A renderer may have made the desktop's window anew: the hints go to the one that stays.)
+  if (!desc.borderless && !desc.windowMenu) LeaveOutWindowMenu(record->window);
   SDL_RenderSetLogicalSize(record->renderer, desc.width, desc.height);
   SDL_RenderSetIntegerScale(record->renderer, SDL_TRUE);
   record->texture = SDL_CreateTexture(record->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -176,8 +225,12 @@ void HostSetWindowFullscreen(HostWindow window, bool fullscreen) {
   if (fullscreen) record->canToggle = true;
   if (record->fullscreen == fullscreen) return;
   record->fullscreen = fullscreen;
+  if (fullscreen && record->desc.topmost) SDL_SetWindowAlwaysOnTop(record->window, SDL_TRUE);
   SDL_SetWindowFullscreen(record->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!fullscreen) {
+    // Leaving full screen first: the window manager's own record of it would bring the
+    // topmost state back.
+    if (record->desc.topmost) SDL_SetWindowAlwaysOnTop(record->window, SDL_FALSE);
     // Out of full screen the picture gets an ordinary window the player can resize.
     SDL_SetWindowBordered(record->window, SDL_TRUE);
     SDL_SetWindowResizable(record->window, SDL_TRUE);
@@ -200,6 +253,8 @@ void HostSetCursorVisible(bool visible) {
 }
 
 void HostPumpEvents() {
+  // A quit request is taken at once, even between two readings of the desktop.
+  HostDeliverQuitRequest();
   if (!SdlEnsureVideo()) return;
   static uint64_t lastPump = 0;
   const uint64_t now = HostClockCount();
@@ -210,8 +265,8 @@ void HostPumpEvents() {
     HostEvent out;
     switch (e.type) {
       case SDL_QUIT:
-        out.type = HOST_EVENT_QUIT;
-        HostDeliverEvent(out);
+        HostRequestQuit(0);
+        HostDeliverQuitRequest();
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
@@ -295,11 +350,26 @@ void HostPumpEvents() {
 void HostShowMessageBox(HostWindow owner, const char* caption, const char* text) {
   SdlWindowRecord* record = SdlFindWindow(owner);
   SDL_ShowCursor(SDL_ENABLE);
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "",
-                               record ? record->window : nullptr) != 0) {
-    // No desktop to show it on: the player still learns what happened.
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+  caption = caption ? caption : "";
+  text = text ? text : "";
+  // The desktop's box waits for its button in a process of its own group, so that a
+  // quit request can take the box away (it cannot be asked) and the program go on to end.
+  const pid_t box = fork();
+  if (box == 0) {
+    setpgid(0, 0);
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) signal(signalNumber, SIG_DFL);
+    _exit(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, record ? record->window : nullptr) == 0 ? 0 : 1);
   }
+  int status = 1;
+  if (box > 0) {
+    setpgid(box, box);
+    HostSetBlockingWait(box);
+    while (waitpid(box, &status, 0) == -1 && errno == EINTR) {
+    }
+    HostSetBlockingWait(0);
+  }
+  // No desktop to show it on: the player still learns what happened.
+  if (box < 0 || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
 std::string HostGetClipboardText() {

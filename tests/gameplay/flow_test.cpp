@@ -24,6 +24,16 @@ const RECT kScreen = {0, 0, 800, 600};
 
 class FlowTest : public GameTest {
  protected:
+  // After the game's first tick, a missile on its way into the boss, which has one hit
+  // left: the next tick gives it its last hit.
+  static void AimTheLastHit() {
+    FrameStep();
+    AdvanceSeconds(0.1);
+    gBossHitsLeft = 1;
+    gBoss->x = 300;
+    gBoss->direction = Direction::Right;
+    gMissiles[0].Launch(Direction::Right, 310, 140);
+  }
   // Whether the next frame steps all show the picture on the screen now.
   static void ExpectTheScreenStandsStill(int steps) {
     const std::vector<uint8_t> last = Region(gPrimarySurface, kScreen);
@@ -178,13 +188,8 @@ TEST_F(FlowTest, AdvanceLevelCountsTheTimeSpentInTheLevel) {
 }
 
 TEST_F(FlowTest, TheBossesLastHitInTheTickTheDragonDiesEndsTheGameNotTheLevel) {
-  FrameStep();  // the first tick of the game
-  AdvanceSeconds(0.1);
-  gBossHitsLeft = 1;
-  // A missile on its way into the boss, and a walker already in the dragon's side.
-  gBoss->x = 300;
-  gBoss->direction = Direction::Right;
-  gMissiles[0].Launch(Direction::Right, 310, 140);
+  AimTheLastHit();
+  // And a walker already in the dragon's side.
   gEnemies[0].Spawn(430, 450, Direction::Left);
   gPlayer->x = 400;
   FrameStep();
@@ -214,12 +219,7 @@ TEST_F(FlowTest, AfterTheDragonDiedEveryFrameStepShowsTheSamePicture) {
 TEST_F(FlowTest, AfterTheWinEveryFrameStepShowsTheSamePicture) {
   gLevel = 3;
   ResetLevel();
-  FrameStep();
-  AdvanceSeconds(0.1);
-  gBossHitsLeft = 1;
-  gBoss->x = 300;
-  gBoss->direction = Direction::Right;
-  gMissiles[0].Launch(Direction::Right, 310, 140);
+  AimTheLastHit();
   FrameStep();  // the last hit, the count, and the victory's first frame
   ASSERT_EQ(gLevel, 4);
   ExpectTheScreenStandsStill(20);
@@ -250,12 +250,7 @@ TEST_F(FlowTest, WhileTheBonusCountsOnlyTheBoxChanges) {
 }
 
 TEST_F(FlowTest, TheBossesLastHitEndsTheLevelInTheSameFrameStep) {
-  FrameStep();
-  AdvanceSeconds(0.1);
-  gBossHitsLeft = 1;
-  gBoss->x = 300;
-  gBoss->direction = Direction::Right;
-  gMissiles[0].Launch(Direction::Right, 310, 140);
+  AimTheLastHit();
   const float points = gPlayer->Points();
   FrameStep();
   EXPECT_EQ(gLevel, 2);

@@ -12,10 +12,14 @@
 namespace {
 // A queued message remembers the modifier keys held when its input happened, so that
 // GetKeyState answers for the message being handled rather than for the present.
+// Keys, characters and the wheel go to the window that has the focus when their message
+// is read (a Tab earlier in the queue may move it), so they name their host window
+// until then.
 struct QueuedMessage {
   MSG msg;
   uint16_t mods;
   bool input;
+  HostWindow focusOf = 0;
 };
 std::deque<QueuedMessage> gQueue;
 // Activation changes wait for the next PeekMessageA: sent messages reach window
@@ -43,6 +47,14 @@ void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const HostEvent
   gQueue.push_back({msg, input ? input->mods : uint16_t{0}, input != nullptr});
 }
 
+// A message for whichever window of the host window has the focus when it is read, or,
+// when none has it by then (the window was deactivated after the key), for the one that
+// had it when the key came.
+void PostToFocus(const HostEvent& event, UINT message, WPARAM wParam, LPARAM lParam, bool input = true) {
+  Post(WindowKeyTarget(event.window), message, wParam, lParam, input ? &event : nullptr);
+  gQueue.back().focusOf = event.window;
+}
+
 // Taking an input message from the queue makes its key state the current one.
 void TakeKeyState(const QueuedMessage& queued) {
   if (!queued.input) return;
@@ -53,9 +65,8 @@ void TakeKeyState(const QueuedMessage& queued) {
 }
 
 void PostKey(const HostEvent& event) {
-  HWND target = WindowKeyTarget(event.window);
   const uint8_t vk = VirtualKeyOfDik(event.dik);
-  if (!target || !vk) return;
+  if (!WindowOfHost(event.window) || !vk) return;
   const bool alt = (event.mods & HOST_MOD_ALT) != 0;
   const bool down = event.type == HOST_EVENT_KEY_DOWN;
   // Alt combinations and F10 are the system's keys.
@@ -67,7 +78,7 @@ void PostKey(const HostEvent& event) {
   if (!down) lParam |= static_cast<LPARAM>(1u << 31);
   const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   gTextIsSystem = down && (event.mods & (HOST_MOD_ALT | HOST_MOD_CTRL)) == HOST_MOD_ALT;
-  Post(target, message, vk, lParam, &event);
+  PostToFocus(event, message, vk, lParam);
 }
 
 // Typed text arrives from the host already composed by the desktop's keyboard layout:
@@ -75,11 +86,10 @@ void PostKey(const HostEvent& event) {
 // WM_SYSCHAR when it was typed with Alt (Ctrl and Alt together compose characters), as
 // the desktop sends the text of a key between its press and its release.
 void PostText(const HostEvent& event) {
-  HWND target = WindowKeyTarget(event.window);
-  if (!target) return;
+  if (!WindowOfHost(event.window)) return;
   for (char c : Latin1FromUtf8(event.text)) {
     const unsigned code = static_cast<unsigned char>(c);
-    if (code >= 0x20 && code != 0x7F) Post(target, gTextIsSystem ? WM_SYSCHAR : WM_CHAR, code, 1);
+    if (code >= 0x20 && code != 0x7F) PostToFocus(event, gTextIsSystem ? WM_SYSCHAR : WM_CHAR, code, 1, false);
   }
 }
 
@@ -129,8 +139,7 @@ void OnHostEvent(const HostEvent& event, void*) {
       PostMouse(event);
       break;
     case HOST_EVENT_MOUSE_WHEEL:
-      if (HWND target = WindowKeyTarget(event.window))
-        Post(target, WM_MOUSEWHEEL, MAKEWPARAM(0, event.y * WHEEL_DELTA), 0);
+      if (WindowOfHost(event.window)) PostToFocus(event, WM_MOUSEWHEEL, MAKEWPARAM(0, event.y * WHEEL_DELTA), 0, false);
       break;
     case HOST_EVENT_FOCUS_GAINED:
     case HOST_EVENT_FOCUS_LOST:
@@ -197,8 +206,19 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     gActivations.pop_front();
     WindowActivated(WindowOfHost(host), active);
   }
-  for (auto it = gQueue.begin(); it != gQueue.end(); ++it) {
-    if (!Matches(it->msg, hWnd, wMsgFilterMin, wMsgFilterMax)) continue;
+  for (auto it = gQueue.begin(); it != gQueue.end();) {
+    if (it->focusOf) {
+      if (HWND focus = WindowKeyTarget(it->focusOf)) it->msg.hwnd = focus;
+      // Nobody had the focus, then or now: the key reaches no window.
+      if (!WindowFromHandle(it->msg.hwnd)) {
+        it = gQueue.erase(it);
+        continue;
+      }
+    }
+    if (!Matches(it->msg, hWnd, wMsgFilterMin, wMsgFilterMax)) {
+      ++it;
+      continue;
+    }
     *lpMsg = it->msg;
     if (wRemoveMsg & PM_REMOVE) {
       TakeKeyState(*it);

@@ -5,6 +5,8 @@
 // that had it, the whole dialog is drawn whenever any part of it changes).
 #include "platform/user/dialog_box.h"
 
+#include <strings.h>
+
 #include <string>
 
 #include "platform/user/control_classes.h"
@@ -107,6 +109,10 @@ std::string ClassName(const DialogItemTemplate& item) {
   return name ? name : "";
 }
 
+// Class names are compared as the window system compares them: "BUTTON", "Button" and
+// "button" are one class, whichever resource compiler wrote the template.
+bool IsClass(const std::string& name, const char* className) { return strcasecmp(name.c_str(), className) == 0; }
+
 void RunModalLoop(HWND dialog) {
   HWND lastFocus = nullptr;
   while (IsWindow(dialog) && !DialogStateOf(dialog)->ended) {
@@ -170,7 +176,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND 
   DialogState init;
   init.proc = proc;
   for (const DialogItemTemplate& item : t.items)
-    if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && ClassName(item) == "Button") {
+    if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && IsClass(ClassName(item), "Button")) {
       init.defaultId = item.id;
       break;
     }
@@ -185,7 +191,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND 
     DWORD itemStyle = item.style | WS_CHILD;
     DWORD itemExStyle = item.exStyle;
     // Dialogs show an edit field's border sunken, in the three-dimensional look.
-    if (className == "Edit" && (itemStyle & WS_BORDER)) {
+    if (IsClass(className, "Edit") && (itemStyle & WS_BORDER)) {
       itemStyle &= ~static_cast<DWORD>(WS_BORDER);
       itemExStyle |= WS_EX_CLIENTEDGE;
     }

@@ -462,3 +462,62 @@ TEST_F(DialogBoxTest, KeyStateAndAltCharactersFollowTheMessagesTaken) {
   WindowSystemClearQueue();
   HeadlessClearEvents();
 }
+
+TEST_F(DialogBoxTest, KeysGoToTheControlThatHasTheFocusWhenTheyAreRead) {
+  // A fast typist, a paste tool or a slow frame: Tab and the letters after it reach the
+  // dialog in one batch, and the letters belong to the field the Tabs lead to.
+  script.Then([](HWND dialog) {
+    for (int i = 0; i < 2; ++i) {
+      DialogScript::Send(dialog, DialogScript::KeyEvent(HOST_EVENT_KEY_DOWN, dik::kTab, 0));
+      DialogScript::Send(dialog, DialogScript::KeyEvent(HOST_EVENT_KEY_UP, dik::kTab, 0));
+    }
+    for (char c : std::string("test")) {
+      HostEvent e;
+      e.type = HOST_EVENT_TEXT;
+      e.text[0] = c;
+      DialogScript::Send(dialog, e);
+    }
+  });
+  std::string typed;
+  script.Then([&](HWND dialog) {
+    char text[32] = {};
+    GetDlgItemTextA(dialog, IDC_PLAYER_NAME, text, sizeof text);
+    typed = text;
+  });
+  script.Run(MAKEINTRESOURCEA(IDD_LAUNCHER), RecordingDialogProc);
+  EXPECT_EQ(typed, "test");
+}
+
+TEST_F(DialogBoxTest, ClassNamesOfAnyCaseMakeTheSameDialog) {
+  // Another resource compiler may write the controls' classes as upper-case names
+  // instead of the predefined ordinals.
+  const ResourceEntry* entry = FindResourceEntry(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_LAUNCHER), RT_DIALOG);
+  ASSERT_NE(entry, nullptr);
+  DialogTemplate ordinals;
+  ASSERT_TRUE(ReadDialogTemplate(entry->data, entry->size, ordinals));
+  auto picture = [&](const DialogTemplate& t) {
+    std::vector<uint32_t> shown;
+    DialogScript s;
+    s.Then([&](HWND dialog) {
+      SetDlgItemTextA(dialog, IDC_PLAYER_NAME, "Player1");
+      SendDlgItemMessageA(dialog, IDC_ENABLE_SOUND, BM_SETCHECK, BST_CHECKED, 0);
+    });
+    s.Then([&](HWND dialog) { shown = DialogPicture(dialog).picture; });
+    EXPECT_EQ(s.Run(t, RecordingDialogProc), kScriptEnded);
+    return shown;
+  };
+  const std::vector<uint32_t> expected = picture(ordinals);
+  ASSERT_FALSE(expected.empty());
+  for (const bool upper : {true, false}) {
+    DialogTemplate named = ordinals;
+    for (DialogItemTemplate& item : named.items) {
+      std::string name =
+          item.windowClass.isOrdinal ? PredefinedControlClass(item.windowClass.ordinal) : item.windowClass.text;
+      for (char& c : name) c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
+                                                       : std::tolower(static_cast<unsigned char>(c)));
+      item.windowClass = {};
+      item.windowClass.text = name;
+    }
+    EXPECT_EQ(picture(named), expected) << (upper ? "upper case" : "lower case");
+  }
+}

@@ -38,7 +38,8 @@ class Session(unittest.TestCase):
     """A fresh virtual desktop and a working directory with the game's files, per test."""
 
     def setUp(self):
-        self.display = Display()
+        # Twice the picture's size: full screen shows each of its pixels as a 2 x 2 square.
+        self.display = Display(1600, 1200)
         self.addCleanup(self.display.close)
         self.workdir = game_workdir(ARGS.root)
         self.addCleanup(shutil.rmtree, self.workdir, True)
@@ -67,28 +68,28 @@ class Session(unittest.TestCase):
         time.sleep(0.5)
         return window
 
-    def picture_origin(self, shot):
-        """Where the 800 x 600 picture sits: centred on the screen at scale 1."""
-        return (shot.width - 800) // 2, (shot.height - 600) // 2
+    def at(self, shot, x, y):
+        """The screen's pixel at the middle of picture point (x, y): the 800 x 600 picture
+        fills the screen at a whole scale here."""
+        scale = min(shot.width // 800, shot.height // 600)
+        ox, oy = (shot.width - 800 * scale) // 2, (shot.height - 600 * scale) // 2
+        return shot.pixel(ox + x * scale + scale // 2, oy + y * scale + scale // 2)
 
     def text_at(self, shot, x, y, text):
         """Whether the font's ink for text lies white on black at picture point (x, y)."""
         mask = subprocess.run([ARGS.text_mask, text], capture_output=True, text=True, check=True).stdout.split()
-        ox, oy = self.picture_origin(shot)
         wrong = 0
         for row, line in enumerate(mask):
             for column, ink in enumerate(line):
-                p = shot.pixel(ox + x + column, oy + y + row)
+                p = self.at(shot, x + column, y + row)
                 if (ink == "#" and not is_white(p)) or (ink == "." and not is_black(p)):
                     wrong += 1
         return wrong == 0
 
     def dragon_x(self, shot):
-        ox, oy = self.picture_origin(shot)
-        xs = [x for y in range(oy + 400, oy + 480, 2) for x in range(ox + 100, ox + 700)
-              if is_dragon_red(shot.pixel(x, y))]
+        xs = [x for y in range(400, 480, 2) for x in range(100, 700) if is_dragon_red(self.at(shot, x, y))]
         self.assertGreater(len(xs), 50, "no red dragon on the playfield")
-        return sum(xs) / len(xs) - ox
+        return sum(xs) / len(xs)
 
 
 class EndToEnd(Session):
@@ -96,12 +97,11 @@ class EndToEnd(Session):
         game = self.start(extra_env={"SDL_AUDIODRIVER": "dummy"})
         self.play(game, name="Ada")
         shot = self.display.screenshot()
-        ox, oy = self.picture_origin(shot)
         # The intro screen, centred: white inside its black frame, sky around it.
-        inside = shot.count(ox + 262, oy + 210, ox + 538, oy + 390, is_white)
+        inside = sum(1 for y in range(210, 390) for x in range(262, 538) if is_white(self.at(shot, x, y)))
         self.assertGreater(inside, 0.6 * 276 * 180, "no intro screen in the middle")
-        self.assertTrue(is_black(shot.pixel(ox + 251, oy + 300)), "no frame at the screen's left edge")
-        self.assertFalse(is_white(shot.pixel(ox + 240, oy + 300)))
+        self.assertTrue(is_black(self.at(shot, 251, 300)), "no frame at the screen's left edge")
+        self.assertFalse(is_white(self.at(shot, 240, 300)))
 
         game.key("F1")
         time.sleep(0.3)

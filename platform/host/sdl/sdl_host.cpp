@@ -12,8 +12,8 @@
 #include <SDL_syswm.h>
 
 #include "platform/host/host_quit.h"
+#include "platform/host/picture_scale.h"
 #include "platform/host/sdl/sdl_window.h"
-#include "platform/host/trace.h"
 
 namespace {
 std::map<HostWindow, std::unique_ptr<SdlWindowRecord>>& Windows() {
@@ -59,6 +59,20 @@ void LeaveOutWindowMenu(SDL_Window* window) {
   XFlush(display);
 }
 
+// A point of the window in the logical pixels of its picture, placed as the presents place it.
+void ToLogical(const SdlWindowRecord& record, int& x, int& y) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(record.window, &w, &h);
+  const PictureRect place = PlacePicture(w, h, record.desc.width, record.desc.height);
+  if (place.w <= 0 || place.h <= 0) return;
+  const auto along = [](int at, int start, int placed, int logical) {
+    const int64_t scaled = static_cast<int64_t>(at - start) * logical;
+    return static_cast<int>(scaled >= 0 ? scaled / placed : (scaled - placed + 1) / placed);
+  };
+  x = along(x, place.x, place.w, record.desc.width);
+  y = along(y, place.y, place.h, record.desc.height);
+}
+
 // Alt+Enter switches between desktop full screen and a resizable window; it is the
 // host's own key and never reaches the program.
 void ToggleFullscreen(SdlWindowRecord& record) { HostSetWindowFullscreen(record.id, !record.fullscreen); }
@@ -79,7 +93,9 @@ bool SdlEnsureVideo() {
   static int state = 0;  // 0 not tried, 1 up, -1 failed
   if (state == 0) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Window surfaces are the desktop's own memory, never textures of an OpenGL renderer:
+    // a GPU driver would cost far more memory and threads than the pictures need.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The program's own handlers take the quit signals, SIGHUP among them, and let a
     // second one end it at once; a closed window is a close request, not a quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -144,20 +160,7 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
     std::fprintf(stderr, "gorvix: cannot create a window: %s\n", SDL_GetError());
     return 0;
   }
-  // Presentation is paced by its caller, so the renderer never waits for the display.
-  record->renderer = SDL_CreateRenderer(record->window, -1, SDL_RENDERER_ACCELERATED);
-  if (!record->renderer) record->renderer = SDL_CreateRenderer(record->window, -1, SDL_RENDERER_SOFTWARE);
-  if (!record->renderer) {
-    std::fprintf(stderr, "gorvix: cannot draw into a window: %s\n", SDL_GetError());
-    SDL_DestroyWindow(record->window);
-    return 0;
-  }
-  // (A renderer may have made the desktop's window anew: the hints go to the one that stays.)
   if (!desc.borderless && !desc.windowMenu) LeaveOutWindowMenu(record->window);
-  SDL_RenderSetLogicalSize(record->renderer, desc.width, desc.height);
-  SDL_RenderSetIntegerScale(record->renderer, SDL_TRUE);
-  record->texture = SDL_CreateTexture(record->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      desc.width, desc.height);
   const HostWindow id = gNextWindow++;
   record->id = id;
   Windows()[id] = std::move(record);
@@ -167,10 +170,7 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
 void HostDestroyWindow(HostWindow window) {
   auto it = Windows().find(window);
   if (it == Windows().end()) return;
-  SdlWindowRecord& record = *it->second;
-  if (record.texture) SDL_DestroyTexture(record.texture);
-  if (record.renderer) SDL_DestroyRenderer(record.renderer);
-  SDL_DestroyWindow(record.window);
+  SDL_DestroyWindow(it->second->window);
   Windows().erase(it);
 }
 
@@ -197,21 +197,6 @@ void HostSetWindowIcon(HostWindow window, const uint32_t* argb, int width, int h
   if (!icon) return;
   SDL_SetWindowIcon(record->window, icon);
   SDL_FreeSurface(icon);
-}
-
-void SdlPresentTexture(SdlWindowRecord& record) {
-  SDL_SetRenderDrawColor(record.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(record.renderer);
-  SDL_RenderCopy(record.renderer, record.texture, nullptr, nullptr);
-  SDL_RenderPresent(record.renderer);
-}
-
-void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch) {
-  TraceCall("window-present");
-  SdlWindowRecord* record = SdlFindWindow(window);
-  if (!record || !record->texture || !argb) return;
-  SDL_UpdateTexture(record->texture, nullptr, argb, pitch * 4);
-  SdlPresentTexture(*record);
 }
 
 bool HostWindowHasFocus(HostWindow window) {
@@ -299,6 +284,7 @@ void HostPumpEvents() {
         out.window = record ? record->id : 0;
         out.x = e.button.x;
         out.y = e.button.y;
+        if (record) ToLogical(*record, out.x, out.y);
         out.button = e.button.button;
         out.mods = ModsOf(SDL_GetModState());
         HostDeliverEvent(out);
@@ -310,6 +296,7 @@ void HostPumpEvents() {
         out.window = record ? record->id : 0;
         out.x = e.motion.x;
         out.y = e.motion.y;
+        if (record) ToLogical(*record, out.x, out.y);
         out.button = (e.motion.state & SDL_BUTTON_LMASK) ? 1 : 0;
         HostDeliverEvent(out);
         break;

@@ -1,11 +1,9 @@
-// The SDL host's presentation of the 8-bit display. The picture goes through its
-// palette straight into the window's own surface, letterboxed with its aspect kept, at
-// a whole scale when the window is large enough (shrunk to fit when it is not), nearest
-// pixel; only the rows of the picture that changed are converted and sent to the
-// desktop, so a present costs what the change costs, not what the whole screen would
-// (through a renderer, a software GL desktop spends over ten milliseconds on a
-// full-screen frame). Nothing here waits for the display's refresh: the layer paces
-// presents itself.
+// The SDL host's presentation: the program's pictures go straight into the window's
+// own surface (the desktop's shared memory, no GPU driver), placed and scaled as
+// picture_scale.h says; only the rows of the 8-bit picture that changed are converted,
+// scaled and sent to the desktop, so a present costs what the change costs, not what
+// the whole screen would. Nothing here waits for the display's refresh: the layer
+// paces presents itself.
 #include <sys/prctl.h>
 #include <time.h>
 
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "platform/host/host_video.h"
+#include "platform/host/picture_scale.h"
 #include "platform/host/sdl/sdl_window.h"
 #include "platform/host/trace.h"
 
@@ -40,77 +39,59 @@ struct Framing {
   HostWindow window = 0;
   SDL_Surface* surface = nullptr;
   int width = 0, height = 0;
-  SDL_Rect picture = {};
+  PictureRect picture;
   int pictureWidth = 0, pictureHeight = 0;
   uint32_t colors[256] = {};
   uint64_t serial = 0;
   std::vector<uint8_t> shown;  // the picture's pixels as last presented, row after row
+  PictureScaler scaler;
 };
 
-// The picture's place in a surface of w by h: centred, a whole scale when it fits.
-SDL_Rect PlaceOf(int w, int h, int pictureWidth, int pictureHeight) {
-  SDL_Rect place = {0, 0, 0, 0};
-  const int scale = std::min(w / pictureWidth, h / pictureHeight);
-  if (scale >= 1) {
-    place.w = pictureWidth * scale;
-    place.h = pictureHeight * scale;
-  } else if (static_cast<int64_t>(w) * pictureHeight <= static_cast<int64_t>(h) * pictureWidth) {
-    place.w = w;
-    place.h = static_cast<int>(static_cast<int64_t>(w) * pictureHeight / pictureWidth);
-  } else {
-    place.h = h;
-    place.w = static_cast<int>(static_cast<int64_t>(h) * pictureWidth / pictureHeight);
-  }
-  place.x = (w - place.w) / 2;
-  place.y = (h - place.h) / 2;
-  return place;
+// How the window surface stores a colour. A surface of four 8-bit channels is drawn
+// directly (its pixels blend byte by byte); any other is drawn as ARGB8888 and converted.
+struct SurfaceColors {
+  bool direct = false;
+  uint32_t Map(uint32_t rgb) const { return direct ? opaque | ((rgb >> 16 & 0xFF) << red) | ((rgb >> 8 & 0xFF) << green) | ((rgb & 0xFF) << blue) : 0xFF000000u | rgb; }
+  int red = 16, green = 8, blue = 0;
+  uint32_t opaque = 0;
+};
+
+SurfaceColors ColorsOf(const SDL_PixelFormat& format) {
+  SurfaceColors colors;
+  const auto byteMask = [](uint32_t mask) {
+    return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
+  };
+  colors.direct = format.BytesPerPixel == 4 && byteMask(format.Rmask) && byteMask(format.Gmask) &&
+                  byteMask(format.Bmask) && (format.Amask == 0 || byteMask(format.Amask));
+  colors.red = format.Rshift;
+  colors.green = format.Gshift;
+  colors.blue = format.Bshift;
+  colors.opaque = format.Amask;
+  return colors;
 }
 
-void Store(uint8_t* at, int bytes, uint32_t value) {
-  switch (bytes) {
-    case 4: std::memcpy(at, &value, 4); break;
-    case 2: {
-      const uint16_t v = static_cast<uint16_t>(value);
-      std::memcpy(at, &v, 2);
-      break;
-    }
-    default: std::memcpy(at, &value, static_cast<size_t>(bytes)); break;
+// Draws area of the window (inside the scaler's place) from the picture read through fetch.
+template <typename Fetch>
+void DrawArea(SDL_Surface* surface, const SurfaceColors& colors, PictureScaler& scaler, const PictureRect& area,
+              Fetch fetch) {
+  if (area.w <= 0 || area.h <= 0) return;
+  if (colors.direct) {
+    auto* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                               static_cast<ptrdiff_t>(area.y) * surface->pitch) + area.x;
+    scaler.Draw(area, target, surface->pitch / 4, fetch);
+    return;
   }
+  std::vector<uint32_t> argb(static_cast<size_t>(area.w) * area.h);
+  scaler.Draw(area, argb.data(), area.w, fetch);
+  SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, argb.data(), area.w * 4, surface->format->format,
+                    static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(area.y) * surface->pitch +
+                        static_cast<ptrdiff_t>(area.x) * surface->format->BytesPerPixel,
+                    surface->pitch);
 }
 
-// Draws the part of the picture that lands in area (a rectangle of the surface inside
-// place), each destination pixel from the source pixel nearest its centre; a whole scale
-// converts each source row once and repeats it.
-void Draw(SDL_Surface* surface, const SDL_Rect& place, const SDL_Rect& area, const HostIndexedPicture& picture,
-          const uint32_t* colors) {
-  const int bytes = surface->format->BytesPerPixel;
-  std::vector<int> columns(static_cast<size_t>(area.w));
-  for (int x = 0; x < area.w; ++x) {
-    const int64_t dx = area.x - place.x + x;
-    columns[x] = static_cast<int>((2 * dx + 1) * picture.width / (2 * static_cast<int64_t>(place.w)));
-  }
-  int previousRow = -1;
-  uint8_t* previousLine = nullptr;
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    const int64_t dy = y - place.y;
-    const int sy = static_cast<int>((2 * dy + 1) * picture.height / (2 * static_cast<int64_t>(place.h)));
-    uint8_t* line = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch +
-                    static_cast<ptrdiff_t>(area.x) * bytes;
-    if (sy == previousRow) {
-      std::memcpy(line, previousLine, static_cast<size_t>(area.w) * bytes);
-      continue;
-    }
-    const uint8_t* in = picture.pixels + static_cast<ptrdiff_t>(sy) * picture.pitch;
-    if (bytes == 4) {
-      uint32_t* out = reinterpret_cast<uint32_t*>(line);
-      for (int x = 0; x < area.w; ++x) out[x] = colors[in[columns[x]]];
-    } else {
-      for (int x = 0; x < area.w; ++x) Store(line + x * bytes, bytes, colors[in[columns[x]]]);
-    }
-    previousRow = sy;
-    previousLine = line;
-  }
-}
+void FillBlack(SDL_Surface* surface) { SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)); }
+
+SDL_Rect ToSdl(const PictureRect& r) { return {r.x, r.y, r.w, r.h}; }
 
 // The first column from the left at which two rows differ (that differ somewhere).
 int FirstDifference(const uint8_t* a, const uint8_t* b, int width) {
@@ -141,8 +122,8 @@ constexpr int kBandGap = 8;
 
 // The parts of the picture that differ from what was shown, as bands of rows each as
 // wide as the changes in it, and what was shown brought up to date.
-std::vector<SDL_Rect> TakeChanges(const HostIndexedPicture& picture, std::vector<uint8_t>& shown) {
-  std::vector<SDL_Rect> parts;
+std::vector<PictureRect> TakeChanges(const HostIndexedPicture& picture, std::vector<uint8_t>& shown) {
+  std::vector<PictureRect> parts;
   int lastChanged = 0;
   for (int y = 0; y < picture.height; ++y) {
     const uint8_t* now = picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch;
@@ -153,7 +134,7 @@ std::vector<SDL_Rect> TakeChanges(const HostIndexedPicture& picture, std::vector
     const int right = LastDifference(now, was, picture.width);
     std::memcpy(was + left, now + left, static_cast<size_t>(right - left));
     if (!parts.empty() && y - lastChanged <= kBandGap) {
-      SDL_Rect& band = parts.back();
+      PictureRect& band = parts.back();
       const int bandRight = std::max(band.x + band.w, right);
       band.x = std::min(band.x, left);
       band.w = bandRight - band.x;
@@ -179,48 +160,31 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
   static Framing framing;
   SdlWindowRecord* record = SdlFindWindow(window);
   if (!record || !picture.pixels || !picture.palette || picture.width <= 0 || picture.height <= 0) return;
-  // The window's own surface and a renderer cannot share a window: the picture takes it
-  // over. The surface is the desktop's own shared memory, not a texture SDL would draw
-  // with a renderer of its own.
-  if (record->renderer) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (record->texture) SDL_DestroyTexture(record->texture);
-    SDL_DestroyRenderer(record->renderer);
-    record->texture = nullptr;
-    record->renderer = nullptr;
-  }
   SDL_Surface* surface = SDL_GetWindowSurface(record->window);
   if (!surface || surface->w <= 0 || surface->h <= 0 || surface->format->BytesPerPixel < 2) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const SurfaceColors format = ColorsOf(*surface->format);
   uint32_t colors[256];
-  for (int i = 0; i < 256; ++i)
-    colors[i] = SDL_MapRGB(surface->format, static_cast<Uint8>(picture.palette[i] >> 16),
-                           static_cast<Uint8>(picture.palette[i] >> 8), static_cast<Uint8>(picture.palette[i]));
-  const SDL_Rect place = PlaceOf(surface->w, surface->h, picture.width, picture.height);
+  for (int i = 0; i < 256; ++i) colors[i] = format.Map(picture.palette[i]);
+  const PictureRect place = PlacePicture(surface->w, surface->h, picture.width, picture.height);
   const bool reframe = record->repaint || framing.window != window || framing.surface != surface ||
-                       framing.width != surface->w || framing.height != surface->h ||
-                       std::memcmp(&framing.picture, &place, sizeof place) != 0 ||
+                       framing.width != surface->w || framing.height != surface->h || !(framing.picture == place) ||
                        framing.pictureWidth != picture.width || framing.pictureHeight != picture.height;
-  if (reframe) {
-    const uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
-    for (int y = 0; y < surface->h; ++y) {
-      uint8_t* line = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
-      for (int x = 0; x < surface->w; ++x) Store(line + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel, black);
-    }
-  }
-  // Only a whole scale maps a part of the picture onto a rectangle of its own.
-  const int scale = place.w / picture.width;
-  const bool partial = !reframe && scale >= 1 && place.w == picture.width * scale &&
-                       place.h == picture.height * scale && std::memcmp(framing.colors, colors, sizeof colors) == 0;
-  std::vector<SDL_Rect> areas;
+  if (reframe) FillBlack(surface);
+  framing.scaler.Prepare(picture.width, picture.height, place);
+  const bool partial = !reframe && std::memcmp(framing.colors, colors, sizeof colors) == 0;
+  std::vector<PictureRect> areas;
   if (partial) {
-    for (const SDL_Rect& part : TakeChanges(picture, framing.shown))
-      areas.push_back({place.x + part.x * scale, place.y + part.y * scale, part.w * scale, part.h * scale});
+    for (const PictureRect& part : TakeChanges(picture, framing.shown)) areas.push_back(framing.scaler.Reach(part));
   } else {
     TakeWhole(picture, framing.shown);
     areas.push_back(place);
   }
-  for (const SDL_Rect& area : areas) Draw(surface, place, area, picture, colors);
+  const auto fetch = [&](int row, uint32_t* out) {
+    const uint8_t* in = picture.pixels + static_cast<ptrdiff_t>(row) * picture.pitch;
+    for (int x = 0; x < picture.width; ++x) out[x] = colors[in[x]];
+  };
+  for (const PictureRect& area : areas) DrawArea(surface, format, framing.scaler, area, fetch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (reframe) {
     SDL_UpdateWindowSurface(record->window);
@@ -234,12 +198,36 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
     record->repaint = false;
   } else if (picture.serial == framing.serial) {
     // The same picture again: the desktop is sent all of it, in case it lost some.
-    SDL_UpdateWindowSurfaceRects(record->window, &place, 1);
+    const SDL_Rect whole = ToSdl(place);
+    SDL_UpdateWindowSurfaceRects(record->window, &whole, 1);
   } else if (!areas.empty()) {
-    SDL_UpdateWindowSurfaceRects(record->window, areas.data(), static_cast<int>(areas.size()));
+    std::vector<SDL_Rect> rects;
+    for (const PictureRect& area : areas) rects.push_back(ToSdl(area));
+    SDL_UpdateWindowSurfaceRects(record->window, rects.data(), static_cast<int>(rects.size()));
   }
   std::memcpy(framing.colors, colors, sizeof colors);
   framing.serial = picture.serial;
+}
+
+void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch) {
+  TraceCall("window-present");
+  static PictureScaler scaler;
+  SdlWindowRecord* record = SdlFindWindow(window);
+  if (!record || !argb) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(record->window);
+  if (!surface || surface->w <= 0 || surface->h <= 0 || surface->format->BytesPerPixel < 2) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const SurfaceColors format = ColorsOf(*surface->format);
+  const int width = record->desc.width, height = record->desc.height;
+  const PictureRect place = PlacePicture(surface->w, surface->h, width, height);
+  if (place.w < surface->w || place.h < surface->h) FillBlack(surface);
+  scaler.Prepare(width, height, place);
+  DrawArea(surface, format, scaler, place, [&](int row, uint32_t* out) {
+    const uint32_t* in = argb + static_cast<ptrdiff_t>(row) * pitch;
+    for (int x = 0; x < width; ++x) out[x] = format.Map(in[x] & 0xFFFFFF);
+  });
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(record->window);
 }
 
 uint64_t HostPresentInterval(HostWindow window) {

@@ -7,8 +7,6 @@
 struct SdlWindowRecord {
   HostWindow id = 0;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;  // ARGB8888, the logical size
   HostWindowDesc desc;
   bool fullscreen = false;
   bool canToggle = false;  // Alt+Enter switches it between full screen and a window
@@ -19,7 +17,5 @@ struct SdlWindowRecord {
 bool SdlEnsureVideo();
 SdlWindowRecord* SdlFindWindow(HostWindow id);
 SdlWindowRecord* SdlFindWindowBySdlId(Uint32 sdlWindowId);
-// Copies the streaming texture to the window, letterboxed, and shows it.
-void SdlPresentTexture(SdlWindowRecord& record);
 // The DirectInput key code of an SDL scancode, 0 when the key has none.
 uint8_t SdlScancodeToDik(SDL_Scancode scancode);

@@ -1,7 +1,11 @@
 // The SDL host's presentation into a window's own surface, on SDL's dummy video driver,
 // whose window surface is plain memory: after every present the whole surface must hold
-// the picture through its palette, at its whole scale and centred, with black around it,
-// however little or much changed since the picture before.
+// the picture through its palette, as large as fits with its aspect kept and centred,
+// with black around it, however little or much changed since the picture before. The
+// expected pixels are made the long way: the picture enlarged by a whole multiple,
+// then sampled linearly at each window pixel's centre.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -72,10 +76,14 @@ class SdlPresent : public ::testing::Test {
     return picture;
   }
 
-  // Every surface pixel against the picture placed at scale, offset (ox, oy).
-  void ExpectShows(const Picture& picture, int scale, int ox, int oy) {
+  // Every surface pixel against the picture placed at (ox, oy) in w by h pixels: exactly
+  // at a whole scale, within one step a channel between whole scales.
+  void ExpectShows(const Picture& picture, int ox, int oy, int w, int h) {
     SDL_Surface* surface = Surface();
     ASSERT_NE(surface, nullptr);
+    const std::vector<uint32_t> expected = Reference(picture, w, h);
+    const bool whole = w % picture.width == 0 && h % picture.height == 0 && w / picture.width == h / picture.height;
+    const int tolerance = whole ? 0 : 1;
     int wrong = 0, firstX = -1, firstY = -1;
     for (int y = 0; y < surface->h; ++y) {
       for (int x = 0; x < surface->w; ++x) {
@@ -85,18 +93,46 @@ class SdlPresent : public ::testing::Test {
                     sizeof value);
         Uint8 r, g, b;
         SDL_GetRGB(value, surface->format, &r, &g, &b);
-        const uint32_t seen = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
-        const int sx = (x - ox) / scale, sy = (y - oy) / scale;
-        const bool inside = x >= ox && y >= oy && sx < picture.width && sy < picture.height;
-        const uint32_t expected =
-            inside ? picture.palette[picture.pixels[static_cast<size_t>(sy) * picture.width + sx]] : 0;
-        if (seen != expected && wrong++ == 0) {
+        const bool inside = x >= ox && y >= oy && x < ox + w && y < oy + h;
+        const uint32_t want = inside ? expected[static_cast<size_t>(y - oy) * w + (x - ox)] : 0;
+        const int dr = std::abs(int{r} - int(want >> 16 & 0xFF)), dg = std::abs(int{g} - int(want >> 8 & 0xFF)),
+                  db = std::abs(int{b} - int(want & 0xFF));
+        if (std::max({dr, dg, db}) > tolerance && wrong++ == 0) {
           firstX = x;
           firstY = y;
         }
       }
     }
     EXPECT_EQ(wrong, 0) << "first wrong pixel at " << firstX << ", " << firstY;
+  }
+
+  // The picture enlarged by the smallest whole multiple that reaches w by h, then each
+  // of the w by h pixels sampled linearly between the four enlarged pixels around its
+  // centre.
+  static std::vector<uint32_t> Reference(const Picture& picture, int w, int h) {
+    const int k = std::max((w + picture.width - 1) / picture.width, (h + picture.height - 1) / picture.height);
+    const int ew = picture.width * k, eh = picture.height * k;
+    auto enlarged = [&](int x, int y) {
+      x = std::clamp(x, 0, ew - 1);
+      y = std::clamp(y, 0, eh - 1);
+      return picture.palette[picture.pixels[static_cast<size_t>(y / k) * picture.width + x / k]];
+    };
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double u = (x + 0.5) * ew / w - 0.5, v = (y + 0.5) * eh / h - 0.5;
+        const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+        const double fx = u - x0, fy = v - y0;
+        uint32_t pixel = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+          auto c = [&](int ex, int ey) { return static_cast<double>(enlarged(ex, ey) >> shift & 0xFF); };
+          const double top = c(x0, y0) * (1 - fx) + c(x0 + 1, y0) * fx;
+          const double bottom = c(x0, y0 + 1) * (1 - fx) + c(x0 + 1, y0 + 1) * fx;
+          pixel |= static_cast<uint32_t>(std::lround(top * (1 - fy) + bottom * fy)) << shift;
+        }
+        out[static_cast<size_t>(y) * w + x] = pixel;
+      }
+    return out;
   }
 
   HostWindow window = 0;
@@ -109,12 +145,15 @@ struct Change {
 };
 
 TEST_F(SdlPresent, EveryChangeReachesTheSurfaceAndNothingElseMoves) {
-  // 40 by 20 at scale 2 in a 100 by 60 window: 10 pixels of black on every side.
-  Open(100, 60);
-  Picture picture(40, 20);
-  Present(picture);
-  ExpectShows(picture, 2, 10, 10);
-
+  const struct {
+    const char* name;
+    int windowWidth, windowHeight;
+    int x, y, w, h;  // where the 40 by 20 picture goes
+  } windows[] = {
+      {"a whole scale, black above and below", 80, 50, 0, 5, 80, 40},
+      {"between whole scales, black at the sides", 110, 50, 5, 0, 100, 50},
+      {"smaller than the picture", 30, 30, 0, 7, 30, 15},
+  };
   const std::vector<Change> changes = {
       {"top left corner", {{0, 0}}},
       {"bottom right corner", {{39, 19}}},
@@ -123,13 +162,22 @@ TEST_F(SdlPresent, EveryChangeReachesTheSurfaceAndNothingElseMoves) {
       {"rows close enough to join, far apart in columns", {{2, 3}, {37, 5}, {20, 4}}},
       {"a whole row", {}, 12},
   };
-  for (const Change& change : changes) {
-    SCOPED_TRACE(change.name);
-    if (change.wholeRow >= 0)
-      for (int x = 0; x < picture.width; ++x) ++picture.at(x, change.wholeRow);
-    for (auto [x, y] : change.points) ++picture.at(x, y);
+  for (const auto& place : windows) {
+    SCOPED_TRACE(place.name);
+    Open(place.windowWidth, place.windowHeight);
+    Picture picture(40, 20);
     Present(picture);
-    ExpectShows(picture, 2, 10, 10);
+    ExpectShows(picture, place.x, place.y, place.w, place.h);
+    for (const Change& change : changes) {
+      SCOPED_TRACE(change.name);
+      if (change.wholeRow >= 0)
+        for (int x = 0; x < picture.width; ++x) ++picture.at(x, change.wholeRow);
+      for (auto [x, y] : change.points) ++picture.at(x, y);
+      Present(picture);
+      ExpectShows(picture, place.x, place.y, place.w, place.h);
+    }
+    HostDestroyWindow(window);
+    window = 0;
   }
 }
 
@@ -137,7 +185,7 @@ TEST_F(SdlPresent, APaletteChangeRedrawsUnchangedPixels) {
   Picture picture = OpenShowing(40, 20);
   for (uint32_t& c : picture.palette) c ^= 0x102030;
   Present(picture);
-  ExpectShows(picture, 1, 0, 0);
+  ExpectShows(picture, 0, 0, 40, 20);
 }
 
 TEST_F(SdlPresent, AnExposedWindowGetsTheWholePictureBack) {
@@ -155,6 +203,6 @@ TEST_F(SdlPresent, AnExposedWindowGetsTheWholePictureBack) {
   SDL_Delay(5);
   HostPumpEvents();
   Present(picture);
-  ExpectShows(picture, 1, 0, 0);
+  ExpectShows(picture, 0, 0, 40, 20);
 }
 }  // namespace

@@ -255,6 +255,38 @@ class Windows(Session):
         self.assertEqual(game.wait(), 0, game.errors())
 
 
+    def test_the_window_is_remembered_between_runs(self):
+        config = tempfile.mkdtemp(prefix="gorvix-e2e-settings-")
+        self.addCleanup(shutil.rmtree, config, True)
+        settings = os.path.join(config, "gorvix", "window.conf")
+        game = self.start(extra_env={"XDG_CONFIG_HOME": config})
+        window = self.play(game)
+        game.key("alt+Return")
+        time.sleep(0.5)
+        self.display.xdotool("windowsize", "--sync", window, "1000", "750")
+        time.sleep(1.0)
+        game.key("Escape")
+        self.assertEqual(game.wait(), 0, game.errors())
+        self.assertEqual(open(settings).read().split("\n")[1:4], ["mode=window", "width=1000", "height=750"])
+
+        game = self.start(extra_env={"XDG_CONFIG_HOME": config})
+        window = self.play(game)
+        self.assertNotIn("_NET_WM_STATE_FULLSCREEN", self.display.property(window, "_NET_WM_STATE"))
+        self.assertEqual(game.geometry(window)[2:], (1000, 750))
+        game.key("Escape")
+        self.assertEqual(game.wait(), 0, game.errors())
+        self.assertEqual(game.errors(), "")
+
+        open(settings, "w").write("mode=window\nwidth=lots\n")
+        game = self.start(extra_env={"XDG_CONFIG_HOME": config})
+        window = self.play(game)
+        self.assertIn("_NET_WM_STATE_FULLSCREEN", self.display.property(window, "_NET_WM_STATE"),
+                      "a damaged file leaves the game full screen")
+        game.key("Escape")
+        self.assertEqual(game.wait(), 0, game.errors())
+        self.assertEqual(game.errors().splitlines(), [f"gorvix: {settings} is ignored: the line \"width=lots\" means nothing here"])
+
+
 def damaged(path, how):
     """Damages one runtime file the way a player's copy might be."""
     if how == "missing":

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -13,6 +14,7 @@
 
 #include "platform/host/host_quit.h"
 #include "platform/host/picture_scale.h"
+#include "platform/host/sdl/sdl_settings.h"
 #include "platform/host/sdl/sdl_window.h"
 
 namespace {
@@ -73,9 +75,63 @@ void ToLogical(const SdlWindowRecord& record, int& x, int& y) {
   y = along(y, place.y, place.h, record.desc.height);
 }
 
+// The game window as the player leaves it, read at the first need and saved a moment
+// after each change (a window being dragged larger changes many times) and at the end.
+struct RememberedWindow {
+  bool loaded = false;
+  WindowSettings settings;
+  bool unsaved = false;
+  uint64_t changedAt = 0;
+};
+constexpr uint64_t kSaveDelaysPerSecond = 2;
+
+RememberedWindow& Remembered() {
+  static RememberedWindow remembered;
+  return remembered;
+}
+
+void SaveRememberedWindow() {
+  RememberedWindow& r = Remembered();
+  if (!r.unsaved) return;
+  r.unsaved = false;
+  WriteWindowSettings(WindowSettingsPath(), r.settings);
+}
+
+const WindowSettings& RememberedSettings() {
+  RememberedWindow& r = Remembered();
+  if (!r.loaded) {
+    r.loaded = true;
+    r.settings = ReadWindowSettings(WindowSettingsPath());
+    std::atexit(SaveRememberedWindow);
+  }
+  return r.settings;
+}
+
+void Remember(const WindowSettings& settings) {
+  RememberedWindow& r = Remembered();
+  if (r.settings == settings) return;
+  r.settings = settings;
+  r.unsaved = true;
+  r.changedAt = HostClockCount();
+}
+
 // Alt+Enter switches between desktop full screen and a resizable window; it is the
 // host's own key and never reaches the program.
-void ToggleFullscreen(SdlWindowRecord& record) { HostSetWindowFullscreen(record.id, !record.fullscreen); }
+void ToggleFullscreen(SdlWindowRecord& record) {
+  HostSetWindowFullscreen(record.id, !record.fullscreen);
+  if (!record.remembers) return;
+  WindowSettings settings = RememberedSettings();
+  settings.fullscreen = record.fullscreen;
+  Remember(settings);
+}
+
+// A window the player sized keeps its size for the next time it is a window.
+void RememberSize(SdlWindowRecord& record) {
+  if (!record.remembers || record.fullscreen || RememberedSettings().fullscreen) return;
+  WindowSettings settings = RememberedSettings();
+  SDL_GetWindowSize(record.window, &settings.width, &settings.height);
+  Remember(settings);
+}
 }  // namespace
 
 uint64_t HostClockFrequency() { return SDL_GetPerformanceFrequency(); }
@@ -207,8 +263,19 @@ bool HostWindowHasFocus(HostWindow window) {
 void HostSetWindowFullscreen(HostWindow window, bool fullscreen) {
   SdlWindowRecord* record = SdlFindWindow(window);
   if (!record) return;
-  if (fullscreen) record->canToggle = true;
-  if (record->fullscreen == fullscreen) return;
+  bool windowAnyway = false;
+  if (fullscreen && !record->canToggle) {
+    // The first window asked to fill the screen is the game's display: it opens as the
+    // player last left it, and remembers how they leave it.
+    record->canToggle = true;
+    record->remembers = true;
+    windowAnyway = !RememberedSettings().fullscreen;
+  }
+  if (windowAnyway) {
+    fullscreen = false;
+  } else if (record->fullscreen == fullscreen) {
+    return;
+  }
   record->fullscreen = fullscreen;
   if (fullscreen && record->desc.topmost) SDL_SetWindowAlwaysOnTop(record->window, SDL_TRUE);
   SDL_SetWindowFullscreen(record->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -216,11 +283,17 @@ void HostSetWindowFullscreen(HostWindow window, bool fullscreen) {
     // Leaving full screen first: the window manager's own record of it would bring the
     // topmost state back.
     if (record->desc.topmost) SDL_SetWindowAlwaysOnTop(record->window, SDL_FALSE);
-    // Out of full screen the picture gets an ordinary window the player can resize.
+    // Out of full screen the picture gets an ordinary window the player can resize, as
+    // large as they last made it.
     SDL_SetWindowBordered(record->window, SDL_TRUE);
     SDL_SetWindowResizable(record->window, SDL_TRUE);
-    const int scale = HostPreferredScale(record->desc.width, record->desc.height);
-    SDL_SetWindowSize(record->window, record->desc.width * scale, record->desc.height * scale);
+    const WindowSettings& remembered = RememberedSettings();
+    if (record->remembers && remembered.width > 0) {
+      SDL_SetWindowSize(record->window, remembered.width, remembered.height);
+    } else {
+      const int scale = HostPreferredScale(record->desc.width, record->desc.height);
+      SDL_SetWindowSize(record->window, record->desc.width * scale, record->desc.height * scale);
+    }
     SDL_SetWindowPosition(record->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 }
@@ -245,6 +318,8 @@ void HostPumpEvents() {
   const uint64_t now = HostClockCount();
   if (lastPump && now - lastPump < HostClockFrequency() / kPumpsPerSecond) return;
   lastPump = now;
+  if (Remembered().unsaved && now - Remembered().changedAt > HostClockFrequency() / kSaveDelaysPerSecond)
+    SaveRememberedWindow();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     HostEvent out;
@@ -314,6 +389,7 @@ void HostPumpEvents() {
         if (!record) break;
         out.window = record->id;
         // The desktop may have lost what the window showed: the next present sends all of it.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RememberSize(*record);
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
           record->repaint = true;

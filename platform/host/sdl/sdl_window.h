@@ -10,6 +10,7 @@ struct SdlWindowRecord {
   HostWindowDesc desc;
   bool fullscreen = false;
   bool canToggle = false;  // Alt+Enter switches it between full screen and a window
+  bool remembers = false;  // the game's display: its mode and size are kept between runs
   bool repaint = false;    // the desktop needs the whole window again
 };
 

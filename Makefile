@@ -60,12 +60,25 @@ fuzz: build
 WINDOWS_BUILD ?= build-windows
 windows: deps
 	@scripts/install-deps windows
-	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake >/dev/null
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  -DGORVIX_LINUX_BUILD=$(CURDIR)/$(BUILD) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target gorvix
 
 dist-windows: windows
-	@cmake --build $(WINDOWS_BUILD) --target dist
+	@cmake --build $(WINDOWS_BUILD) --target dist -- --no-print-directory >/dev/null
 	@echo "$(WINDOWS_BUILD)/gorvix-windows.zip"
 
+# The Windows build under Wine: the zip's program played, and every replay compared
+# with the headless host's (by the Linux build's wine_replay_check); the game also
+# compiles as a 32-bit program.
+WINDOWS_32_BUILD ?= build-windows-i686
+test-windows: dist-windows configure
+	@cmake --build $(BUILD) -j $(JOBS) --target wine_replay_check
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target gorvix_other_rc replay_driver
+	@cmake -S . -B $(WINDOWS_32_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  -DGORVIX_MINGW_TRIPLE=i686-w64-mingw32 >/dev/null
+	@cmake --build $(WINDOWS_32_BUILD) -j $(JOBS) --target gorvix gorvix_other_rc
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD) $(WINDOWS_32_BUILD)

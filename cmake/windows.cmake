@@ -93,3 +93,7 @@ add_custom_command(
   COMMENT "Packing gorvix-windows.zip"
   VERBATIM)
 add_custom_target(dist DEPENDS ${GORVIX_ZIP})
+
+# The replay driver and the tests under Wine.
+enable_testing()
+add_subdirectory(${CMAKE_SOURCE_DIR}/tests/windows ${CMAKE_BINARY_DIR}/tests/windows)

@@ -1,0 +1,248 @@
+"""The Windows build played under Wine, from the unpacked zip: the launcher, a typed name,
+Enter, the intro, F1, the dragon walking, the name on the status panel, ESC with exit
+status 0; the same launcher with the other resource compiler's resources; and a missing
+background ending start-up with its line and exit status 1, without a crash."""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(__file__))
+from wine_session import DESKTOP_H, DESKTOP_W, Display, Picture, Wine  # noqa: E402
+
+ARGS = None
+NAME = "Smaug the Golden"
+
+# Wine's own colours for a dialog: its face and the caption of the active window.
+DIALOG_FACE = (245, 245, 245)
+ACTIVE_CAPTION = (50, 150, 250)
+
+
+def is_white(p):
+    return min(p) > 200
+
+
+def is_black(p):
+    return max(p) < 60
+
+
+def is_dragon_red(p):
+    r, g, b = p
+    return r > 150 and g < 90 and b < 90
+
+
+class Program:
+    """gorvix.exe under Wine in a working folder; its desktop is one X window."""
+
+    def __init__(self, test, exe, workdir):
+        self.test, self.display = test, test.display
+        self.errors_file = tempfile.TemporaryFile()
+        self.process = test.wine.run([exe], workdir, self.display, stdout=self.errors_file,
+                                     stderr=self.errors_file)
+        test.addCleanup(self.errors_file.close)
+        test.addCleanup(self.kill)
+
+    def errors(self):
+        self.errors_file.seek(0)
+        return self.errors_file.read().decode(errors="replace")
+
+    def check_alive(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"the program ended early with {self.process.returncode}: {self.errors()}")
+
+    def desktop(self, timeout=30):
+        """The id of Wine's desktop window, waiting for it."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.check_alive()
+            ids = [i for i, title in self.display.windows() if title.endswith("Wine desktop")]
+            if ids:
+                return ids[-1]
+            time.sleep(0.1)
+        raise AssertionError("no Wine desktop appeared")
+
+    def shot(self, window):
+        """What the window shows: a function from its (x, y) to an RGB triple."""
+        _, _, w, h = self.geometry(window)
+        raw = subprocess.run(["import", "-display", self.display.name, "-window", window, "-depth", "8", "rgb:-"],
+                             capture_output=True, check=True).stdout
+        if len(raw) != 3 * w * h:
+            return (lambda x, y: (0, 0, 0)), 0, 0
+        picture = Picture(w, h, raw)
+        return picture.pixel, w, h
+
+    def geometry(self, window):
+        out = self.display.xdotool("getwindowgeometry", "--shell", window).stdout
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def wait_for(self, window, what, seeing, timeout=30):
+        """Waits until seeing(pixel, width, height) holds for the window's picture."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.check_alive()
+            pixel, w, h = self.shot(window)
+            if seeing(pixel, w, h):
+                return
+            time.sleep(0.2)
+        raise AssertionError(f"{what} did not show")
+
+    def focus(self, window):
+        """The desktop window takes the X focus, and Wine's window in it the keys."""
+        self.display.xdotool("windowactivate", "--sync", window)
+        self.display.xdotool("windowfocus", "--sync", window)
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if self.display.xdotool("getwindowfocus").stdout.strip() == window:
+                return
+            time.sleep(0.1)
+        raise AssertionError("the desktop window did not get the focus")
+
+    def keys(self, *names):
+        for name in names:
+            self.display.xdotool("key", "--delay", "60", name)
+
+    def wait(self, timeout=30):
+        try:
+            return self.process.wait(timeout)
+        except Exception:
+            self.kill()
+            raise AssertionError(f"the program did not end: {self.errors()}")
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def count(pixel, x0, y0, x1, y1, predicate, step=2):
+    return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step) if predicate(pixel(x, y)))
+
+
+def launcher_shown(pixel, w, h):
+    """An active dialog of Wine's colours, as big as the launcher, in the desktop's middle."""
+    face = count(pixel, w // 2 - 150, h // 2 - 120, w // 2 + 150, h // 2 + 120, lambda p: p == DIALOG_FACE, 4)
+    caption = count(pixel, 0, 0, w, h, lambda p: p == ACTIVE_CAPTION, 4)
+    return face > 0.5 * (300 * 240) / 16 and caption > 100
+
+
+def intro_shown(pixel, w, h):
+    """The 800 x 600 picture with the intro screen: white inside its black frame."""
+    if (w, h) != (800, 600):
+        return False
+    inside = count(pixel, 262, 210, 538, 390, is_white)
+    return inside > 0.6 * 276 * 180 / 4 and is_black(pixel(251, 300)) and not is_white(pixel(240, 300))
+
+
+def dragon_x(pixel):
+    xs = [x for y in range(400, 480, 2) for x in range(100, 700) if is_dragon_red(pixel(x, y))]
+    return sum(xs) / len(xs) if len(xs) > 50 else None
+
+
+def ink_columns(pixel, x0, x1, y0, y1):
+    return [x for x in range(x0, x1) if any(is_white(pixel(x, y)) for y in range(y0, y1))]
+
+
+class WineSmoke(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.wine = Wine(ARGS.work)
+        cls.display = Display(DESKTOP_W + 256, DESKTOP_H + 256)
+        # The zip, unpacked where nothing else of the build is.
+        cls.unpacked = tempfile.mkdtemp(prefix="gorvix-windows-")
+        with zipfile.ZipFile(ARGS.zip) as z:
+            z.extractall(cls.unpacked)
+        cls.folder = os.path.join(cls.unpacked, "gorvix")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+        cls.wine.close()
+        shutil.rmtree(cls.unpacked, ignore_errors=True)
+
+    def launcher(self, exe, workdir):
+        program = Program(self, exe, workdir)
+        desktop = program.desktop()
+        program.wait_for(desktop, "the launcher", launcher_shown)
+        program.focus(desktop)
+        return program, desktop
+
+    def test_launcher_name_intro_play_and_escape(self):
+        program, desktop = self.launcher(os.path.join(self.folder, "gorvix.exe"), self.folder)
+        # PLAY has the focus; two Tabs reach the name, whose text the Tab selects.
+        program.keys("Tab", "Tab")
+        self.display.xdotool("type", "--delay", "60", NAME)
+        program.keys("Return")
+        program.wait_for(desktop, "the intro screen", intro_shown)
+        program.focus(desktop)
+
+        program.keys("F1")
+        program.wait_for(desktop, "play", lambda pixel, w, h: not intro_shown(pixel, w, h)
+                         and dragon_x(pixel) is not None)
+        pixel, _, _ = program.shot(desktop)
+        name = ink_columns(pixel, 0, 800, 505, 515)
+        self.assertTrue(name, "no name on the status panel")
+        self.assertTrue(10 <= min(name) <= 14, f"the name starts at x {min(name)}, not at 10")
+        # The typed name, not the launcher's "Player1": as wide as its sixteen letters.
+        self.assertGreater(max(name) - min(name), 90, "the name on the panel is not the one typed")
+        self.assertTrue(ink_columns(pixel, 10, 60, 545, 555), "no BOSS on the status panel")
+
+        before = dragon_x(pixel)
+        self.display.xdotool("keydown", "Right")
+        time.sleep(0.4)
+        self.display.xdotool("keyup", "Right")
+        time.sleep(0.2)
+        pixel, _, _ = program.shot(desktop)
+        after = dragon_x(pixel)
+        if after is not None:  # a walker may already have ended the game
+            self.assertGreater(after - before, 20, "the right arrow did not move the dragon")
+
+        program.keys("Escape")
+        self.assertEqual(program.wait(), 0, program.errors())
+        self.assertNotIn("Unhandled", program.errors())
+
+    def test_the_other_resource_compilers_launcher_plays(self):
+        workdir = tempfile.mkdtemp(prefix="gorvix-windows-other-")
+        self.addCleanup(shutil.rmtree, workdir, True)
+        shutil.copytree(os.path.join(self.folder, "resource"), os.path.join(workdir, "resource"))
+        exe = shutil.copy(ARGS.other_exe, workdir)
+        program, desktop = self.launcher(exe, workdir)
+        program.keys("Return")
+        program.wait_for(desktop, "the intro screen", intro_shown)
+        program.focus(desktop)
+        program.keys("Escape")
+        self.assertEqual(program.wait(), 0, program.errors())
+
+    def test_missing_background_ends_start_up_with_its_line(self):
+        workdir = tempfile.mkdtemp(prefix="gorvix-windows-nobg-")
+        self.addCleanup(shutil.rmtree, workdir, True)
+        shutil.copytree(os.path.join(self.folder, "resource"), os.path.join(workdir, "resource"))
+        os.remove(os.path.join(workdir, "resource", "background.bmp"))
+        exe = shutil.copy(os.path.join(self.folder, "gorvix.exe"), workdir)
+        program, desktop = self.launcher(exe, workdir)
+        program.keys("Return")
+        status = program.wait()
+        errors = program.errors()
+        print(errors.strip(), file=sys.stderr)
+        self.assertNotIn("Unhandled", errors, "the program crashed")
+        self.assertEqual(status, 1, errors)
+        self.assertIn("resource/background.bmp", errors)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--zip", required=True)
+    parser.add_argument("--other-exe", required=True)
+    parser.add_argument("--work", required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0], "-v", *rest])
+
+
+if __name__ == "__main__":
+    main()

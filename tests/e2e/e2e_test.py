@@ -11,7 +11,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Display, Game, game_workdir  # noqa: E402
+from harness import Display, Game, game_workdir, is_black, is_dragon_red, is_white  # noqa: E402
 
 ARGS = None
 
@@ -19,19 +19,6 @@ ARGS = None
 DIALOG_W, DIALOG_H = 232.0, 195.0
 NAME_EDIT = (69 + 40, 52 + 7)
 EXIT_BUTTON = (170 + 27, 24 + 7)
-
-
-def is_white(p):
-    return min(p) > 200
-
-
-def is_black(p):
-    return max(p) < 60
-
-
-def is_dragon_red(p):
-    r, g, b = p
-    return r > 150 and g < 90 and b < 90
 
 
 class Session(unittest.TestCase):

@@ -14,6 +14,20 @@ import time
 SCREEN_W, SCREEN_H = 1024, 768
 
 
+# What the tests look for on the screen.
+def is_white(p):
+    return min(p) > 200
+
+
+def is_black(p):
+    return max(p) < 60
+
+
+def is_dragon_red(p):
+    r, g, b = p
+    return r > 150 and g < 90 and b < 90
+
+
 class Display:
     """An Xvfb server on a free display number, stopped on exit."""
 

@@ -14,6 +14,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from wine_session import DESKTOP_H, DESKTOP_W, Display, Picture, Wine  # noqa: E402
+from harness import is_black, is_dragon_red, is_white  # noqa: E402
 
 ARGS = None
 NAME = "Smaug the Golden"
@@ -21,19 +22,6 @@ NAME = "Smaug the Golden"
 # Wine's own colours for a dialog: its face and the caption of the active window.
 DIALOG_FACE = (245, 245, 245)
 ACTIVE_CAPTION = (50, 150, 250)
-
-
-def is_white(p):
-    return min(p) > 200
-
-
-def is_black(p):
-    return max(p) < 60
-
-
-def is_dragon_red(p):
-    r, g, b = p
-    return r > 150 and g < 90 and b < 90
 
 
 class Program:

@@ -23,6 +23,7 @@
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_audio.h"
 #include "platform/host/host_quit.h"
+#include "platform/host/sdl/sdl_gamepad.h"
 #include "platform/user/window_object.h"
 #include "resources/resource.h"
 #include "sound/sound_effect.h"
@@ -52,6 +53,9 @@ struct Outcome {
   bool objectsDeletedAtEnd = false;
   double secondsAtEnd = 0;  // the virtual clock when WinMain returned
   float lastPoints = 0;     // the points as last seen during the run
+  int leftmostX = 0, rightmostX = 0;  // where the dragon walked in play
+  bool missileFlew = false;
+  int lastX = 0;
 };
 
 HWND FindTopLevel(const char* className) {
@@ -106,12 +110,14 @@ struct Script {
   // Sends the signal to the program (once) at the first pump at which the condition holds.
   int signal = 0;
   std::function<bool()> signalWhen;
+  // Called at every pump once the game window is shown, with the time since then.
+  std::function<void(HWND window, double seconds)> inGame;
 };
 
 std::string Serialise(const Outcome& o) {
   std::ostringstream out;
   out << o.exitCode << '\n' << o.gameWindowShown << ' ' << o.introShown << ' ' << o.ticksAlive << ' '
-      << o.lowestPoints << ' ' << o.highestLevel << ' ' << o.soundDeviceInPlay << ' ' << o.objectsDeletedAtEnd << ' ' << o.secondsAtEnd << ' ' << o.lastPoints << '\n'
+      << o.lowestPoints << ' ' << o.highestLevel << ' ' << o.soundDeviceInPlay << ' ' << o.objectsDeletedAtEnd << ' ' << o.secondsAtEnd << ' ' << o.lastPoints << ' ' << o.leftmostX << ' ' << o.rightmostX << ' ' << o.missileFlew << ' ' << o.lastX << '\n'
       << o.nameInPlay << '\n' << o.boxes.size() << '\n';
   for (const auto& b : o.boxes) out << b << '\n';
   out << o.errors;
@@ -123,7 +129,7 @@ Outcome Deserialise(const std::string& text) {
   std::istringstream in(text);
   size_t boxes = 0;
   in >> o.exitCode >> o.gameWindowShown >> o.introShown >> o.ticksAlive >> o.lowestPoints >> o.highestLevel >>
-      o.soundDeviceInPlay >> o.objectsDeletedAtEnd >> o.secondsAtEnd >> o.lastPoints;
+      o.soundDeviceInPlay >> o.objectsDeletedAtEnd >> o.secondsAtEnd >> o.lastPoints >> o.leftmostX >> o.rightmostX >> o.missileFlew >> o.lastX;
   in.ignore();
   std::getline(in, o.nameInPlay);
   in >> boxes;
@@ -148,6 +154,7 @@ Outcome RunProgram(const Script& script) {
     if (script.before) script.before();
     Outcome o;
     bool launcherSeen = false, gameSeen = false, signalled = false;
+    uint64_t gameSeenAt = 0;
     if (script.signal) HostCatchQuitSignals();
     HeadlessSetPumpHook([&] {
       const uint64_t now = HostClockCount();
@@ -162,6 +169,7 @@ Outcome RunProgram(const Script& script) {
       HWND game = FindTopLevel("WINCLASS");
       if (game && !gameSeen && IsWindowVisible(game)) {
         gameSeen = true;
+        gameSeenAt = now;
         o.gameWindowShown = true;
         if (script.game) script.game(game, now);
       }
@@ -170,9 +178,16 @@ Outcome RunProgram(const Script& script) {
         signalled = true;
         raise(script.signal);
       }
+      if (gameSeen && script.inGame)
+        script.inGame(game, static_cast<double>(now - gameSeenAt) / kHeadlessClockFrequency);
       if (gameSeen && gPlayer) {
         if (!gGameStarted && gIntroScreen) o.introShown = true;
         if (!gPlayer->IsDead() && gGameStarted) {
+          if (o.ticksAlive == 0) o.leftmostX = o.rightmostX = gPlayer->X();
+          o.leftmostX = std::min(o.leftmostX, gPlayer->X());
+          o.rightmostX = std::max(o.rightmostX, gPlayer->X());
+          o.lastX = gPlayer->X();
+          for (int i = 0; i < kMissileCount; ++i) o.missileFlew |= gMissiles[i].IsActive() != 0;
           ++o.ticksAlive;
           o.lowestPoints = std::min(o.lowestPoints, gPlayer->Points());
           o.highestLevel = std::max(o.highestLevel, gLevel);
@@ -487,4 +502,62 @@ TEST(Program, TheDesktopsCloseEndsTheLauncherAsExitAndEscapeDoesNot) {
     EXPECT_EQ(o.exitCode, 0) << o.errors;
     EXPECT_EQ(o.gameWindowShown, !close) << "Escape is ignored: the launcher stays for Enter";
   }
+}
+
+// A game controller plays as the keyboard: plugged in while the program runs, its d-pad
+// and left stick walk the dragon, A launches a missile, Start starts the game, and Back
+// does nothing.
+TEST(Program, AGamepadPluggedInWhilePlayingWalksTheDragonAndLaunchesAMissile) {
+  SDL_Joystick* pad = nullptr;
+  struct Step {
+    double at;
+    std::function<void()> act;
+    bool done = false;
+  };
+  std::vector<Step> steps = {
+      {0.1, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1); }},
+      {0.15, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0); }},
+      {0.3, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1); }},
+      {0.6, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0); }},
+      {0.8, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1); }},
+      {0.9, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0); }},
+      {1.0, [&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32000); }},
+      {1.3, [&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0); }},
+      {1.6, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 1); }},
+      {1.65, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 0); }},
+      {1.8, [&] {
+         SDL_JoystickClose(pad);
+         SDL_JoystickDetachVirtual(0);
+       }},
+  };
+  Script script;
+  script.launcher = PressEnter;
+  script.inGame = [&](HWND window, double seconds) {
+    if (!pad) {
+      SdlGamepadStart();
+      SDL_VirtualJoystickDesc desc;
+      SDL_zero(desc);
+      desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+      desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+      desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+      desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+      desc.name = "Virtual pad";
+      pad = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
+      ASSERT_NE(pad, nullptr) << SDL_GetError();
+      PressTo(window, kEscape, static_cast<uint64_t>(HostClockCount() + 2.2 * kHeadlessClockFrequency));
+    }
+    for (Step& step : steps)
+      if (!step.done && seconds >= step.at) {
+        step.done = true;
+        step.act();
+      }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) SdlGamepadEvent(event, WindowHost(window));
+  };
+  const Outcome o = RunProgram(script);
+  EXPECT_EQ(o.exitCode, 0) << o.errors;
+  EXPECT_GT(o.ticksAlive, 0) << "Start began no game";
+  EXPECT_GT(o.rightmostX - o.leftmostX, 40) << "the d-pad did not walk the dragon right";
+  EXPECT_LT(o.lastX, o.rightmostX - 30) << "the stick did not walk it back left";
+  EXPECT_TRUE(o.missileFlew) << "A launched no missile";
 }

@@ -14,6 +14,7 @@
 
 #include "platform/host/host_quit.h"
 #include "platform/host/picture_scale.h"
+#include "platform/host/sdl/sdl_gamepad.h"
 #include "platform/host/sdl/sdl_settings.h"
 #include "platform/host/sdl/sdl_window.h"
 
@@ -115,6 +116,13 @@ void Remember(const WindowSettings& settings) {
   r.changedAt = HostClockCount();
 }
 
+// The window that has the keyboard's focus, 0 for none of ours.
+HostWindow FocusedWindow() {
+  SDL_Window* focus = SDL_GetKeyboardFocus();
+  SdlWindowRecord* record = focus ? SdlFindWindowBySdlId(SDL_GetWindowID(focus)) : nullptr;
+  return record ? record->id : 0;
+}
+
 // Alt+Enter switches between desktop full screen and a resizable window; it is the
 // host's own key and never reaches the program.
 void ToggleFullscreen(SdlWindowRecord& record) {
@@ -167,6 +175,7 @@ bool SdlEnsureVideo() {
       state = -1;
     } else {
       state = 1;
+      SdlGamepadStart();
     }
     // Without a display the program cannot go on: it ends with its failure status.
     if (state == -1) HostRequestQuit(1);
@@ -405,6 +414,7 @@ void HostPumpEvents() {
         break;
       }
       default:
+        SdlGamepadEvent(e, FocusedWindow());
         break;
     }
   }

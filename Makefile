@@ -58,7 +58,7 @@ fuzz: build
 # The native Windows program, cross-built with mingw-w64: build-windows/gorvix.exe, and
 # the zip to unpack anywhere (gorvix.exe with resource/ beside it).
 WINDOWS_BUILD ?= build-windows
-windows: deps
+windows:
 	@scripts/install-deps windows
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
 	  -DGORVIX_LINUX_BUILD=$(CURDIR)/$(BUILD) >/dev/null

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -124,11 +125,11 @@ TEST_P(WineReplay, TicksAndFramesMatchTheHeadlessHost) {
   ASSERT_TRUE(DeserialiseReplay(bytes.str(), theirs)) << "the driver's record does not read";
   ASSERT_TRUE(theirs.setUp) << theirs.error;
 
-  ASSERT_EQ(ours.ticks.size(), theirs.ticks.size()) << "ticks";
-  for (size_t i = 0; i < ours.ticks.size(); ++i)
+  for (size_t i = 0; i < std::min(ours.ticks.size(), theirs.ticks.size()); ++i)
     ASSERT_TRUE(SameTick(ours.ticks[i], theirs.ticks[i]))
         << "tick " << i << "\n  headless: " << Describe(ours.ticks[i]) << "\n  Wine:     " << Describe(theirs.ticks[i])
         << "\n  pictures " << (ours.ticks[i].textlessFrameHash == theirs.ticks[i].textlessFrameHash ? "alike" : "differ");
+  ASSERT_EQ(ours.ticks.size(), theirs.ticks.size()) << "ticks";
   EXPECT_TRUE(ours.commands == theirs.commands) << "F1 and F7";
   EXPECT_TRUE(ours.levelEnds == theirs.levelEnds) << "level ends";
   EXPECT_EQ(ours.frameSteps, theirs.frameSteps);
@@ -151,7 +152,12 @@ TEST_P(WineReplay, TicksAndFramesMatchTheHeadlessHost) {
     EXPECT_EQ(differing, 0u) << "snapshot " << s << " at " << a.seconds << " s: first at (" << first % 800 << ","
                              << first / 800 << ")";
   }
-  std::printf("%s: %zu ticks and %zu snapshots alike\n", name.c_str(), ours.ticks.size(), ours.snapshots.size());
+  std::string areas;
+  for (const TextArea& a : kTextAreas)
+    areas += " (" + std::to_string(a.left) + "," + std::to_string(a.top) + ")-(" + std::to_string(a.right) + "," +
+             std::to_string(a.bottom) + ")";
+  std::printf("%s: %zu ticks and %zu snapshots alike, text areas left out:%s\n", name.c_str(), ours.ticks.size(),
+              ours.snapshots.size(), areas.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WineReplay, ::testing::ValuesIn(ComparedScripts()),

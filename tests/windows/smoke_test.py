@@ -119,8 +119,9 @@ def launcher_shown(pixel, w, h):
     return face > 0.5 * (300 * 240) / 16 and caption > 100
 
 
-def intro_shown(pixel, w, h):
-    """The 800 x 600 picture with the intro screen: white inside its black frame."""
+def overlay_shown(pixel, w, h):
+    """The 800 x 600 picture with an overlay screen (before the first F1, the intro):
+    white inside its black frame."""
     if (w, h) != (800, 600):
         return False
     inside = count(pixel, 262, 210, 538, 390, is_white)
@@ -166,12 +167,12 @@ class WineSmoke(unittest.TestCase):
         program.keys("Tab", "Tab")
         self.display.xdotool("type", "--delay", "60", NAME)
         program.keys("Return")
-        program.wait_for(desktop, "the intro screen", intro_shown)
+        program.wait_for(desktop, "the intro screen", overlay_shown)
         program.focus(desktop)
 
         program.keys("F1")
-        program.wait_for(desktop, "play", lambda pixel, w, h: not intro_shown(pixel, w, h)
-                         and dragon_x(pixel) is not None)
+        program.wait_for(desktop, "play", lambda pixel, w, h: (w, h) == (800, 600)
+                         and not overlay_shown(pixel, w, h) and dragon_x(pixel) is not None)
         pixel, _, _ = program.shot(desktop)
         name = ink_columns(pixel, 0, 800, 505, 515)
         self.assertTrue(name, "no name on the status panel")
@@ -186,9 +187,9 @@ class WineSmoke(unittest.TestCase):
         self.display.xdotool("keyup", "Right")
         time.sleep(0.2)
         pixel, _, _ = program.shot(desktop)
-        after = dragon_x(pixel)
-        if after is not None:  # a walker may already have ended the game
-            self.assertGreater(after - before, 20, "the right arrow did not move the dragon")
+        # A walker may have ended the game meanwhile: the game-over screen then stands still.
+        if not overlay_shown(pixel, 800, 600):
+            self.assertGreater(dragon_x(pixel) - before, 20, "the right arrow did not move the dragon")
 
         program.keys("Escape")
         self.assertEqual(program.wait(), 0, program.errors())
@@ -201,7 +202,7 @@ class WineSmoke(unittest.TestCase):
         exe = shutil.copy(ARGS.other_exe, workdir)
         program, desktop = self.launcher(exe, workdir)
         program.keys("Return")
-        program.wait_for(desktop, "the intro screen", intro_shown)
+        program.wait_for(desktop, "the intro screen", overlay_shown)
         program.focus(desktop)
         program.keys("Escape")
         self.assertEqual(program.wait(), 0, program.errors())

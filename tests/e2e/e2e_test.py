@@ -346,6 +346,58 @@ class BadFiles(Session):
         self.check_sound("missile.wav")
 
 
+class LostDisplay(Session):
+    """The X server going away under the game (a logout, a crashed desktop): one line,
+    exit 1, and the sound output stopped before anything it plays from is destroyed."""
+
+    def start_with_sound(self):
+        # The leak checker's list of the system's leaks it was told to ignore is no report.
+        quiet = {"LSAN_OPTIONS": os.environ["LSAN_OPTIONS"] + ":print_suppressions=0"} if "LSAN_OPTIONS" in os.environ \
+            else {}
+        return self.start(audio_file=os.path.join(self.workdir, "output.raw"), extra_env=quiet)
+
+    def lose_display(self, game):
+        time.sleep(0.3)
+        self.display.process.kill()
+        self.display.process.wait()
+        code = game.wait(60)
+        errors = game.errors()
+        # Everything but SDL's own warning about its disk output: no sanitizer report, no
+        # Xlib message, nothing but the game's one line.
+        lines = [line for line in errors.splitlines()
+                 if line.strip() and "SDL disk i/o" not in line and not line.startswith("CRITICAL:  Writing to file")]
+        self.assertEqual(lines, ["gorvix: lost the display"], errors)
+        self.assertEqual(code, 1, errors)
+
+    def test_in_the_launcher(self):
+        game = self.start_with_sound()
+        self.launcher(game)
+        self.lose_display(game)
+
+    def test_on_the_intro_screen(self):
+        game = self.start_with_sound()
+        self.play(game)
+        self.lose_display(game)
+
+    def test_in_play_with_an_effect_sounding(self):
+        game = self.start_with_sound()
+        self.play(game)
+        game.key("F1")
+        time.sleep(0.6)
+        game.key_down("Up")
+        time.sleep(0.1)
+        self.lose_display(game)
+
+    def test_in_play_in_a_window(self):
+        game = self.start_with_sound()
+        window = self.play(game)
+        game.key("alt+Return")
+        time.sleep(0.5)
+        game.focus(window)
+        game.key("F1")
+        self.lose_display(game)
+
+
 class Installed(Session):
     """The installed command and desktop entry find the game's data from anywhere."""
 

@@ -175,6 +175,7 @@ bool SdlEnsureVideo() {
       state = -1;
     } else {
       state = 1;
+      SdlWatchForLostDisplay();
       SdlGamepadStart();
     }
     // Without a display the program cannot go on: it ends with its failure status.

@@ -16,6 +16,9 @@ struct SdlWindowRecord {
 
 // Starts SDL's video and event subsystems once; false when no display can be opened.
 bool SdlEnsureVideo();
+// From then on, a display that goes away ends the program with one line and exit
+// status 1, its sound output stopped first.
+void SdlWatchForLostDisplay();
 SdlWindowRecord* SdlFindWindow(HostWindow id);
 SdlWindowRecord* SdlFindWindowBySdlId(Uint32 sdlWindowId);
 // The DirectInput key code of an SDL scancode, 0 when the key has none.

@@ -1,0 +1,37 @@
+// Losing the display. When the X server goes away under the program (a logout, a
+// crashed desktop, a lost remote session), Xlib calls its fatal-error handler and then
+// ends the process with exit(), whose destructors would run while SDL's audio thread
+// is still inside the mixer. Nor can the program go back to its loop and end through
+// its shutdown as a quit request does: once Xlib's exit is held off, SDL goes on asking
+// the dead connection forever. So ours says what happened in one line, stops the sound
+// output, and ends the process with the failure status without running the exit's
+// destructors, with nothing of the program's taken apart under a thread.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <SDL_syswm.h>
+
+#include "platform/host/host_audio.h"
+#include "platform/host/sdl/sdl_window.h"
+
+namespace {
+pid_t gProgram = 0;
+
+int OnLostDisplay(Display*) {
+  // A process forked to show a desktop box has no sound of its own to stop.
+  if (getpid() == gProgram) {
+    std::fputs("gorvix: lost the display\n", stderr);
+    HostCloseAudio();
+  }
+  _exit(1);
+}
+}  // namespace
+
+void SdlWatchForLostDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || SDL_strcmp(driver, "x11") != 0) return;
+  gProgram = getpid();
+  // The whole process's handler, for every connection SDL opens.
+  XSetIOErrorHandler(OnLostDisplay);
+}

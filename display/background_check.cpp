@@ -9,7 +9,7 @@ constexpr WORD kBitmapSignature = 0x4D42;  // "BM"
 constexpr DWORD kInfoHeaderSize = 40;
 
 // What is wrong with the headers, or nothing; the counts are what the reads returned.
-bool FindProblem(const BITMAPFILEHEADER& file, UINT fileRead, const BITMAPINFOHEADER& info, UINT infoRead,
+bool FindHeaderProblem(const BITMAPFILEHEADER& file, UINT fileRead, const BITMAPINFOHEADER& info, UINT infoRead,
                  char* problem, size_t capacity) {
   const unsigned long headerSize = info.biSize;
   if (fileRead == 0) {
@@ -41,16 +41,20 @@ bool FindProblem(const BITMAPFILEHEADER& file, UINT fileRead, const BITMAPINFOHE
 }
 }  // namespace
 
-HRESULT CheckBackgroundFile(LPCSTR path) {
+bool FindBackgroundProblem(LPCSTR path, char* problem, size_t capacity) {
   const HFILE file = _lopen(path, OF_READ);
-  if (file == HFILE_ERROR) return S_OK;
+  if (file == HFILE_ERROR) return false;
   BITMAPFILEHEADER fileHeader = {};
   BITMAPINFOHEADER infoHeader = {};
   const UINT fileRead = _lread(file, &fileHeader, sizeof fileHeader);
   const UINT infoRead = _lread(file, &infoHeader, sizeof infoHeader);
   _lclose(file);
+  return FindHeaderProblem(fileHeader, fileRead, infoHeader, infoRead, problem, capacity);
+}
+
+HRESULT CheckBackgroundFile(LPCSTR path) {
   char problem[96];
-  if (!FindProblem(fileHeader, fileRead, infoHeader, infoRead, problem, sizeof problem)) return S_OK;
+  if (!FindBackgroundProblem(path, problem, sizeof problem)) return S_OK;
   std::fprintf(stderr, "gorvix: %s: needs an 800 \u00d7 600 BMP with 256 colours; %s\n", path, problem);
   return E_FAIL;
 }

@@ -1,6 +1,8 @@
 // The background is the one picture read from outside, and its colour table is the
 // screen palette: start-up looks at the file before using it.
 #pragma once
+#include <cstddef>
+
 #include <windows.h>
 
 // S_OK when the file is a picture the game can draw: an 800 x 600 BMP of 8 bits per
@@ -9,3 +11,7 @@
 // it needs and what this one is, and the result is E_FAIL. A file that cannot be opened
 // passes: its load then reports it missing.
 HRESULT CheckBackgroundFile(LPCSTR path);
+
+// What is wrong with the file, in the words of that line ("this one is 24-bit"), or
+// false when nothing is or it cannot be opened.
+bool FindBackgroundProblem(LPCSTR path, char* problem, size_t capacity);

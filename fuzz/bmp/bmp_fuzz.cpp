@@ -1,6 +1,7 @@
 // The BMP reader: any bytes as a BMP file and as a bitmap resource's packed DIB, read,
-// sampled and scaled; and the same bytes as a file loaded into a surface through
-// LoadImageA, GDI and DirectDraw, as the game loads its background.
+// sampled and scaled; and the same bytes as a file checked as the game checks its
+// background, then loaded into a surface through LoadImageA, GDI and DirectDraw, as the
+// game loads it. A file the check lets through that loads is an 800 x 600 picture.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <windows.h>
 #include <ddraw.h>
 
+#include "display/background_check.h"
 #include "display/bitmap_loader.h"
 #include "fuzz/driver/fuzz_display.h"
 #include "platform/gdi/bitmap_file.h"
@@ -42,7 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (file < 0) __builtin_trap();
   if (ftruncate(file, 0) != 0 || pwrite(file, data, size, 0) != static_cast<ssize_t>(size)) __builtin_trap();
   const std::string path = "/proc/self/fd/" + std::to_string(file);
+  char problem[96];
+  const bool drawable = !FindBackgroundProblem(path.c_str(), problem, sizeof problem);
   if (IDirectDrawSurface7* surface = LoadBitmapSurface(FuzzDisplay(), path.c_str(), 0, 0)) {
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof desc;
+    if (drawable && (surface->GetSurfaceDesc(&desc) != DD_OK || desc.dwWidth != 800 || desc.dwHeight != 600))
+      __builtin_trap();
     SetSourceColorKey(surface, RGB(0, 0, 0));
     ReloadBitmap(surface, path.c_str());
     surface->Release();

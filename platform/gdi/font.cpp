@@ -1,5 +1,6 @@
-// The built-in font: the hand-drawn glyphs turned into bit rows once, measuring and
-// drawing. The bold face is the regular one with every stroke one pixel wider.
+// The built-in font: the hand-drawn glyphs and the composed accented letters turned
+// into bit rows once, measuring and drawing. The bold face is the regular one with
+// every stroke one pixel wider.
 #include "platform/gdi/font.h"
 
 #include <cstring>
@@ -9,8 +10,42 @@
 namespace {
 struct Glyph {
   int width = 0;                       // ink columns of the regular face
-  uint16_t rows[kFontGlyphRows] = {};  // bit x set: ink in column x
+  uint16_t rows[kFontLineHeight] = {};  // by row of the line, bit x set: ink in column x
+  bool drawn = false;
 };
+
+// A source's rows, from the given row of the line down.
+Glyph Parse(const char* p, int top) {
+  Glyph glyph;
+  glyph.drawn = true;
+  for (int row = top; row < kFontLineHeight && *p; ++row) {
+    int x = 0;
+    for (; *p && *p != ' '; ++p, ++x)
+      if (*p == '#') glyph.rows[row] = static_cast<uint16_t>(glyph.rows[row] | (1u << x));
+    glyph.width = x;
+    if (*p == ' ') ++p;
+  }
+  return glyph;
+}
+
+// A letter and its mark, both centred on the wider of the two; a mark above a capital
+// sits in the line's top rows, above a lower-case letter in the rows over its x-height.
+Glyph Compose(const Glyph& base, bool capital, const FontMarkSource& source) {
+  const int markTop = source.below ? kFontGlyphTop + 8 : capital ? 0 : kFontGlyphTop;
+  const Glyph mark = Parse(source.rows, markTop);
+  Glyph glyph;
+  glyph.drawn = true;
+  glyph.width = base.width > mark.width ? base.width : mark.width;
+  const int baseShift = (glyph.width - base.width + 1) / 2;
+  const int markShift = (glyph.width - mark.width + 1) / 2;
+  for (int row = 0; row < kFontLineHeight; ++row) {
+    uint32_t bits = static_cast<uint32_t>(base.rows[row]) << baseShift;
+    if (!capital && !source.below && row >= markTop && row < markTop + 2) bits = 0;  // the dot of i
+    bits |= static_cast<uint32_t>(mark.rows[row]) << markShift;
+    glyph.rows[row] = static_cast<uint16_t>(bits);
+  }
+  return glyph;
+}
 
 struct GlyphTable {
   Glyph glyphs[256];
@@ -18,22 +53,23 @@ struct GlyphTable {
     Glyph fallback;
     for (int i = 0; i < kFontGlyphSourceCount; ++i) {
       const FontGlyphSource& source = kFontGlyphSources[i];
-      Glyph glyph;
-      const char* p = source.rows;
-      for (int row = 0; row < kFontGlyphRows && *p; ++row) {
-        int x = 0;
-        for (; *p && *p != ' '; ++p, ++x)
-          if (*p == '#') glyph.rows[row] = static_cast<uint16_t>(glyph.rows[row] | (1u << x));
-        glyph.width = x;
-        if (*p == ' ') ++p;
-      }
+      const Glyph glyph = Parse(source.rows, kFontGlyphTop);
       if (source.character == '\0')
         fallback = glyph;
       else
         glyphs[static_cast<unsigned char>(source.character)] = glyph;
     }
-    for (int c = 0; c < 256; ++c)
-      if (c < ' ' || c > '~') glyphs[c] = fallback;
+    for (int i = 0; i < kFontComposedSourceCount; ++i) {
+      const FontComposedSource& source = kFontComposedSources[i];
+      for (int m = 0; m < kFontMarkSourceCount; ++m)
+        if (kFontMarkSources[m].name == source.mark) {
+          const bool capital = source.base >= 'A' && source.base <= 'Z';
+          glyphs[static_cast<unsigned char>(source.character)] =
+              Compose(glyphs[static_cast<unsigned char>(source.base)], capital, kFontMarkSources[m]);
+        }
+    }
+    for (Glyph& glyph : glyphs)
+      if (!glyph.drawn) glyph = fallback;
   }
 };
 
@@ -60,9 +96,8 @@ int FontTextWidth(const char* text, int length, FontFace face) {
 }
 
 uint32_t FontGlyphRow(unsigned char c, FontFace face, int y) {
-  const int row = y - kFontGlyphTop;
-  if (row < 0 || row >= kFontGlyphRows) return 0;
-  const uint32_t bits = GlyphOf(c).rows[row];
+  if (y < 0 || y >= kFontLineHeight) return 0;
+  const uint32_t bits = GlyphOf(c).rows[y];
   return face == FontFace::Bold ? bits | (bits << 1) : bits;
 }
 

@@ -1,6 +1,8 @@
-// Our own bitmap font for every text the program draws: the printable ASCII range,
-// proportional, a regular and a bold face, each line kFontLineHeight pixels high.
-// Characters outside the range show as a small box.
+// Our own bitmap font for every text the program draws: the printable characters of
+// the program's code page, Windows-1252 (ASCII, the Latin-1 letters and signs, and the
+// code page's own such as the euro, œ and š), proportional, a regular and a bold face,
+// each line kFontLineHeight pixels high. Control characters and the code page's five
+// undefined ones show as a small box.
 #pragma once
 #include <cstdint>
 

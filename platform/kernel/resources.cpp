@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/kernel/code_page.h"
 #include "platform/kernel/resource_file.h"
 
 namespace {
@@ -149,7 +150,7 @@ int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBuf
   const size_t count = std::min(length, static_cast<size_t>(cchBufferMax - 1));
   for (size_t i = 0; i < count; ++i) {
     const uint16_t unit = Word(block->data + offset + 2 * i);
-    lpBuffer[i] = unit < 0x100 ? static_cast<char>(unit) : '?';
+    lpBuffer[i] = AnsiFromCodePoint(unit);
   }
   lpBuffer[count] = '\0';
   return static_cast<int>(count);

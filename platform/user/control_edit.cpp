@@ -9,7 +9,7 @@
 #include "platform/user/control_paint.h"
 #include "platform/user/control_state.h"
 #include "platform/gdi/font.h"
-#include "platform/user/latin1.h"
+#include "platform/kernel/code_page.h"
 
 namespace {
 constexpr uint64_t kBlinkMilliseconds = 530;
@@ -109,13 +109,13 @@ void DeleteRange(HWND hwnd, EditState& s, size_t from, size_t to) {
 }
 
 void Copy(HWND hwnd, const EditState& s) {
-  if (SelStart(s) < SelEnd(s)) HostSetClipboardText(Utf8FromLatin1(hwnd->text.substr(SelStart(s), SelEnd(s) - SelStart(s))));
+  if (SelStart(s) < SelEnd(s)) HostSetClipboardText(Utf8FromAnsi(hwnd->text.substr(SelStart(s), SelEnd(s) - SelStart(s))));
 }
 
 void Paste(HWND hwnd, EditState& s) {
   // One line takes the clipboard's first line, without its control characters.
   std::string text;
-  for (char c : Latin1FromUtf8(HostGetClipboardText())) {
+  for (char c : AnsiFromUtf8(HostGetClipboardText())) {
     if (c == '\r' || c == '\n') break;
     if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) text += c;
   }

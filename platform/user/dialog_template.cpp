@@ -1,5 +1,6 @@
 // Reading a compiled dialog template. Every read is checked against the end of the
 // data, so a damaged template gives no dialog rather than a read past the resource.
+#include "platform/kernel/code_page.h"
 #include "platform/user/dialog_template.h"
 
 namespace {
@@ -35,7 +36,7 @@ class Reader {
     text.clear();
     for (WORD unit; Word(unit);) {
       if (unit == 0) return true;
-      text += unit < 0x100 ? static_cast<char>(unit) : '?';
+      text += AnsiFromCodePoint(unit);
     }
     return false;
   }

@@ -12,7 +12,7 @@
 struct DialogTemplateName {
   bool isOrdinal = false;
   WORD ordinal = 0;
-  std::string text;  // Latin-1; characters beyond it read as '?'
+  std::string text;  // in the code page 1252; characters beyond it read as '?'
   bool IsEmpty() const { return !isOrdinal && text.empty(); }
 };
 

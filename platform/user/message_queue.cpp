@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "platform/user/keymap.h"
-#include "platform/user/latin1.h"
+#include "platform/kernel/code_page.h"
 #include "platform/user/window_object.h"
 
 namespace {
@@ -82,12 +82,12 @@ void PostKey(const HostEvent& event) {
 }
 
 // Typed text arrives from the host already composed by the desktop's keyboard layout:
-// each character becomes a WM_CHAR in the character set of the program (Latin-1), or a
+// each character becomes a WM_CHAR in the character set of the program (code page 1252), or a
 // WM_SYSCHAR when it was typed with Alt (Ctrl and Alt together compose characters), as
 // the desktop sends the text of a key between its press and its release.
 void PostText(const HostEvent& event) {
   if (!WindowOfHost(event.window)) return;
-  for (char c : Latin1FromUtf8(event.text)) {
+  for (char c : AnsiFromUtf8(event.text)) {
     const unsigned code = static_cast<unsigned char>(c);
     if (code >= 0x20 && code != 0x7F) PostToFocus(event, gTextIsSystem ? WM_SYSCHAR : WM_CHAR, code, 1, false);
   }

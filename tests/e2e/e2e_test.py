@@ -64,7 +64,7 @@ class Session(unittest.TestCase):
 
     def text_at(self, shot, x, y, text):
         """Whether the font's ink for text lies white on black at picture point (x, y)."""
-        mask = subprocess.run([ARGS.text_mask, text], capture_output=True, text=True, check=True).stdout.split()
+        mask = subprocess.run([ARGS.text_mask, text], capture_output=True, check=True).stdout.decode().split()
         wrong = 0
         for row, line in enumerate(mask):
             for column, ink in enumerate(line):
@@ -104,6 +104,18 @@ class EndToEnd(Session):
         after = self.dragon_x(self.display.screenshot())
         self.assertGreater(after - before, 40, "the right arrow did not move the dragon")
 
+        game.key("Escape")
+        self.assertEqual(game.wait(), 0, game.errors())
+
+    def test_a_latin_name_in_the_launcher_and_the_panel(self):
+        game = self.start()
+        # (xdotool types its non-ASCII capitals in lower case: the capitals are the headless tests'.)
+        self.play(game, name="Ren\u00e9e M\u00fcller-Gro\u00df")
+        game.key("F1")
+        time.sleep(0.3)
+        shot = self.display.screenshot()
+        self.assertTrue(self.text_at(shot, 10, 505, "Ren\u00e9e M\u00fcller-Gro\u00df".encode("cp1252")),
+                        "the name is not on the status panel in its own letters")
         game.key("Escape")
         self.assertEqual(game.wait(), 0, game.errors())
 

@@ -561,3 +561,30 @@ TEST(Program, AGamepadPluggedInWhilePlayingWalksTheDragonAndLaunchesAMissile) {
   EXPECT_LT(o.lastX, o.rightmostX - 30) << "the stick did not walk it back left";
   EXPECT_TRUE(o.missileFlew) << "A launched no missile";
 }
+
+TEST(Program, ANameInAnyLatinScriptReachesTheGameInTheCodePage) {
+  Script script;
+  script.launcher = [](HWND dialog, uint64_t now) {
+    ClickTo(dialog, IDC_PLAYER_NAME, now + 5 * kMs);
+    PressTo(dialog, kEnd, now + 8 * kMs);
+    for (int i = 0; i < 7; ++i) PressTo(dialog, kBackspace, now + (10 + 5 * i) * kMs);
+    // The desktop sends each typed character as its UTF-8 text.
+    const char* characters[] = {"Z", "o", "\u00eb", " ", "\u00c5", "n", "g",      "s",
+                                "t", "r", "\u00f6", "m", "\u0153", "\u0151"};
+    for (const char* c : characters) {
+      HostEvent e;
+      e.type = HOST_EVENT_TEXT;
+      e.window = WindowHost(dialog);
+      std::snprintf(e.text, sizeof e.text, "%s", c);
+      HeadlessQueueEvent(e, now + 60 * kMs);
+    }
+    PressTo(dialog, kEnter, now + 80 * kMs);
+  };
+  script.game = [](HWND window, uint64_t now) {
+    PressTo(window, kF1, now + 50 * kMs);
+    PressTo(window, kEscape, now + 300 * kMs);
+  };
+  const Outcome o = RunProgram(script);
+  EXPECT_EQ(o.exitCode, 0) << o.errors;
+  EXPECT_EQ(o.nameInPlay, "Zo\xEB \xC5ngstr\xF6m\x9C?") << "a character the code page lacks is a '?'";
+}

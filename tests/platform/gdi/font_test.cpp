@@ -60,11 +60,46 @@ TEST(Font, WidthsAreProportionalAndBoldIsWider) {
   EXPECT_LE(FontTextWidth("Points: -1234.5 + Time Bonus: 200", -1, FontFace::Bold), 230);
 }
 
-TEST(Font, CharactersOutsideTheRangeShowTheSameBox) {
+TEST(Font, CharactersTheCodePageLeavesOutShowTheSameBox) {
   EXPECT_GT(InkOf(0x01, FontFace::Regular), 0);
-  for (int y = 0; y < kFontLineHeight; ++y)
-    for (int x = 0; x < FontCharWidth(0x01); ++x)
-      EXPECT_EQ(FontGlyphPixel(0x01, FontFace::Regular, x, y), FontGlyphPixel(0xE9, FontFace::Regular, x, y));
+  for (unsigned char c : {0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
+    for (int y = 0; y < kFontLineHeight; ++y)
+      for (int x = 0; x < FontCharWidth(0x01); ++x)
+        EXPECT_EQ(FontGlyphPixel(0x01, FontFace::Regular, x, y), FontGlyphPixel(c, FontFace::Regular, x, y)) << +c;
+}
+
+// Names in any Latin script: every character the code page defines above ASCII has a
+// glyph of its own, none the box, each told apart from the others, and an accented
+// letter keeps its letter's picture.
+TEST(Font, EveryCharacterOfTheCodePageHasItsOwnGlyph) {
+  const auto picture = [](unsigned char c) {
+    std::vector<int> rows{FontCharWidth(c)};
+    for (int y = 0; y < kFontLineHeight; ++y) rows.push_back(static_cast<int>(FontGlyphRow(c, FontFace::Regular, y)));
+    return rows;
+  };
+  std::vector<unsigned char> defined;
+  for (int c = 0x80; c <= 0xFF; ++c)
+    if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) defined.push_back(static_cast<unsigned char>(c));
+  for (unsigned char c : defined) {
+    if (c == 0xA0) continue;  // the no-break space is a space
+    EXPECT_NE(picture(c), picture(0x01)) << "character " << +c << " shows the box";
+    EXPECT_GT(InkOf(c, FontFace::Regular), 0) << +c;
+    for (int y = 0; y < kFontLineHeight; ++y)
+      EXPECT_FALSE(FontGlyphPixel(c, FontFace::Regular, FontCharWidth(c) - 1, y)) << "no gap after " << +c;
+    for (int other = '!'; other <= 0xFF; ++other) {
+      if (other == c || (other >= 0x80 && other < c) || other == 0xA0) continue;
+      EXPECT_NE(picture(c), picture(static_cast<unsigned char>(other))) << +c << " and " << other;
+    }
+  }
+  EXPECT_EQ(picture(0xA0), picture(' '));
+  // É is E and ö is o with the accent above: the letters' own rows are unchanged, and
+  // the capital's accent sits in the line's top rows.
+  for (int y = 2; y < kFontLineHeight; ++y)
+    EXPECT_EQ(FontGlyphRow(0xC9, FontFace::Regular, y), FontGlyphRow('E', FontFace::Regular, y)) << y;
+  for (int y = 4; y < kFontLineHeight; ++y)
+    EXPECT_EQ(FontGlyphRow(0xF6, FontFace::Regular, y), FontGlyphRow('o', FontFace::Regular, y)) << y;
+  EXPECT_NE(FontGlyphRow(0xC9, FontFace::Regular, 0) | FontGlyphRow(0xC9, FontFace::Regular, 1), 0u);
+  EXPECT_NE(FontGlyphRow(0xF6, FontFace::Regular, 2), 0u);
 }
 
 TEST(Font, DrawingIsClippedToTheBuffer) {

@@ -80,6 +80,7 @@ set_target_properties(gorvix_other_rc PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAK
 
 # The zip a player unpacks anywhere: gorvix.exe with resource/ beside it.
 set(GORVIX_ZIP ${CMAKE_BINARY_DIR}/gorvix-windows.zip)
+file(GLOB RUNTIME_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resource/*)
 add_custom_command(
   OUTPUT ${GORVIX_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/dist
@@ -89,7 +90,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resource ${CMAKE_BINARY_DIR}/dist/gorvix/resource
   COMMAND ${CMAKE_COMMAND} -E rm -f ${GORVIX_ZIP}
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/dist ${CMAKE_COMMAND} -E tar cf ${GORVIX_ZIP} --format=zip gorvix
-  DEPENDS gorvix ${CMAKE_SOURCE_DIR}/resource/background.bmp
+  DEPENDS gorvix ${RUNTIME_FILES}
   COMMENT "Packing gorvix-windows.zip"
   VERBATIM)
 add_custom_target(dist DEPENDS ${GORVIX_ZIP})

@@ -1,5 +1,5 @@
-# resources/gorvix.rc is compiled by llvm-rc into build/gorvix.res, which an assembler
-# file embeds; the layer's resource functions read it from there.
+# resources/gorvix.rc is compiled by llvm-rc into build/gorvix.res, which a generated
+# source embeds as an array; the layer's resource functions read it from there.
 find_program(LLVM_RC NAMES llvm-rc llvm-rc-14 REQUIRED)
 file(GLOB RESOURCE_INPUTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/*.rc ${CMAKE_SOURCE_DIR}/resources/*.h
@@ -18,19 +18,13 @@ add_custom_command(
   VERBATIM)
 add_custom_target(gorvix_res DEPENDS ${GORVIX_RES})
 
-set(EMBED_ASM ${CMAKE_BINARY_DIR}/embedded_resources.S)
-file(WRITE ${EMBED_ASM}
-"    .section .rodata
-    .balign 16
-    .global gEmbeddedResources
-    .global gEmbeddedResourcesEnd
-gEmbeddedResources:
-    .incbin \"${GORVIX_RES}\"
-gEmbeddedResourcesEnd:
-    .byte 0
-    .section .note.GNU-stack,\"\",@progbits
-")
-set_source_files_properties(${EMBED_ASM} PROPERTIES OBJECT_DEPENDS ${GORVIX_RES})
-add_library(gorvix_resources STATIC ${EMBED_ASM} ${CMAKE_SOURCE_DIR}/platform/entry/embedded_resources.cpp)
+set(EMBED_SOURCE ${CMAKE_BINARY_DIR}/embedded_resources_data.cpp)
+add_custom_command(
+  OUTPUT ${EMBED_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${GORVIX_RES} -DOUTPUT=${EMBED_SOURCE} -DNAME=gEmbeddedResources
+          -P ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
+  DEPENDS ${GORVIX_RES} ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
+  COMMENT "Embedding gorvix.res"
+  VERBATIM)
+add_library(gorvix_resources STATIC ${EMBED_SOURCE} ${CMAKE_SOURCE_DIR}/platform/entry/embedded_resources.cpp)
 target_link_libraries(gorvix_resources PUBLIC gorvix_platform)
-add_dependencies(gorvix_resources gorvix_res)

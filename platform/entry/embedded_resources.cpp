@@ -1,9 +1,7 @@
-// The .res image that the build assembles into the executable.
+// The .res image that the build compiles into the executable as an array.
 #include "platform/kernel/resource_file.h"
 
-extern "C" const uint8_t gEmbeddedResources[];
-extern "C" const uint8_t gEmbeddedResourcesEnd[];
+extern const uint8_t gEmbeddedResources[];
+extern const size_t gEmbeddedResourcesSize;
 
-EmbeddedImage EmbeddedResourceImage() {
-  return {gEmbeddedResources, static_cast<size_t>(gEmbeddedResourcesEnd - gEmbeddedResources)};
-}
+EmbeddedImage EmbeddedResourceImage() { return {gEmbeddedResources, gEmbeddedResourcesSize}; }

@@ -3,7 +3,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure deps assets fuzz test-sanitize bench golden clean windows dist-windows test-windows
+.PHONY: run test build configure deps assets fuzz test-sanitize bench golden clean windows dist-windows test-windows \
+        web serve-web test-web bench-web
 
 deps:
 	@scripts/install-deps
@@ -27,6 +28,7 @@ bench: build
 	@for b in $$(find $(BUILD)/bench -type f \( -name '*_bench' -o -name 'bench_*' \) -perm -u+x | sort); do \
 	  echo "== $$b"; SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=/dev/null "$$b" || exit 1; done
 	@echo "== bench/program/measure_play.py"; python3 bench/program/measure_play.py --binary $(BUILD)/gorvix
+	@$(MAKE) --no-print-directory bench-web
 
 # The whole suite built with the address and undefined-behaviour sanitizers.
 SANITIZE_BUILD ?= build-sanitize
@@ -80,5 +82,28 @@ test-windows: dist-windows configure
 	@cmake --build $(WINDOWS_32_BUILD) -j $(JOBS) --target gorvix gorvix_other_rc
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# The page: the game built with Emscripten into a static site in $(WEB_BUILD)/site,
+# served on 127.0.0.1 for trying it, and tested in the system's Chromium. Debian's
+# Emscripten finds its JavaScript tools among Debian's node modules.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web:
+	@scripts/install-deps web
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	@echo "Gorvix at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops it)"
+	@python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT)
+
+test-web: web
+	cd tests/web && GORVIX_SITE=$(CURDIR)/$(WEB_BUILD)/site node --test page.test.mjs
+
+# The page's tick rate at each level, its load time and its size.
+bench-web: web
+	cd tests/web && GORVIX_SITE=$(CURDIR)/$(WEB_BUILD)/site node $(CURDIR)/bench/web/measure_page.mjs
+
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD) $(WINDOWS_32_BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD) $(WINDOWS_32_BUILD) $(WEB_BUILD)

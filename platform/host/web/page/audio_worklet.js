@@ -1,0 +1,46 @@
+// The page's sound output: plays the blocks the program renders, in order, and asks
+// for more while fewer than a few are queued. Starved, it plays silence.
+'use strict';
+
+// About 40 ms at 48 kHz: enough to ride over a slow turn of the program, short enough
+// that an effect is heard soon after it starts.
+const QUEUED_FRAMES = 2048;
+const BLOCK_FRAMES = 512;
+
+class GorvixOutput extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    this.blocks = [];
+    this.offset = 0;      // frames of the first block already played
+    this.queued = 0;      // frames queued, asked for included
+    this.port.onmessage = (e) => this.blocks.push(e.data);
+  }
+
+  process(inputs, outputs) {
+    const left = outputs[0][0], right = outputs[0][1] || outputs[0][0];
+    let i = 0;
+    while (i < left.length && this.blocks.length) {
+      const block = this.blocks[0];
+      const frames = block.length / 2;
+      while (i < left.length && this.offset < frames) {
+        left[i] = block[2 * this.offset];
+        right[i] = block[2 * this.offset + 1];
+        ++i;
+        ++this.offset;
+      }
+      if (this.offset === frames) {
+        this.blocks.shift();
+        this.offset = 0;
+      }
+    }
+    this.queued -= i;
+    for (; i < left.length; ++i) left[i] = right[i] = 0;
+    while (this.queued < QUEUED_FRAMES) {
+      this.port.postMessage(BLOCK_FRAMES);
+      this.queued += BLOCK_FRAMES;
+    }
+    return true;
+  }
+}
+
+registerProcessor('gorvix-output', GorvixOutput);

@@ -1,0 +1,65 @@
+// The page's side of the web host: functions of web_host.js that the host's C++ calls.
+// Those marked "waits" hand the browser its turn and return when the page wakes the
+// program again.
+#pragma once
+#include <cstdint>
+
+#include "platform/host/host.h"
+
+// One event as the page queues it.
+struct WebEvent {
+  int32_t type;
+  int32_t window;
+  int32_t dik;
+  int32_t repeat;
+  int32_t mods;
+  int32_t x, y;
+  int32_t button;
+  char text[16];
+};
+
+extern "C" {
+// Waits: on a timer of at least this many milliseconds (browsers make short ones 4 ms).
+void WebSleepTimer(int milliseconds);
+// Waits: only for the browser to handle what is pending, with no timer.
+void WebYield();
+// The page's clock in milliseconds, microsecond-fine where the browser allows.
+double WebClockMilliseconds();
+
+void WebRegisterKey(const char* code, int dik);
+int WebTakeEvent(WebEvent* event);
+
+void WebCreateWindow(int window, const char* title, int width, int height, int scale, int fullscreen, int visible,
+                     int borderless);
+void WebDestroyWindow(int window);
+void WebShowWindow(int window, int visible);
+void WebSetWindowTitle(int window, const char* title);
+// rgba: width * height pixels, bytes R, G, B, A; rows top to top + rows - 1 changed.
+void WebSetWindowIcon(const uint8_t* rgba, int width, int height);
+void WebPresent(int window, const uint8_t* rgba, int width, int height, int top, int rows);
+int WebWindowHasFocus(int window);
+void WebSetWindowFullscreen(int window, int fullscreen);
+int WebWindowIsFullscreen(int window);
+void WebSetCursorVisible(int visible);
+int WebPreferredScale(int width, int height);
+// The display's refresh in microseconds, as the page measured it.
+int WebRefreshMicroseconds();
+
+// Waits: until the player closes the box.
+void WebMessageBox(const char* caption, const char* text);
+// Waits: the clipboard's text in memory from malloc (the caller frees it), or null.
+char* WebReadClipboard();
+void WebWriteClipboard(const char* text);
+
+// Waits: starts the page's sound output and returns its rate in frames per second, or
+// 0 when the page has no sound. The page then asks for samples through WebAudioRender.
+int WebOpenAudio();
+void WebCloseAudio();
+}
+
+// The logical size a window was made with; false for no such window.
+bool WebWindowSize(HostWindow window, int* width, int* height);
+
+// Waits until the host clock reaches the count: on timers while the wait is long,
+// handing the browser its turn without one for the last few milliseconds.
+void WebWaitUntil(uint64_t count);

@@ -1,0 +1,143 @@
+// The web host: the page's clock, a canvas in the page for every window, the browser's
+// key, mouse, focus and visibility events, message boxes as an overlay in the page, and
+// the clipboard through the page.
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "platform/host/host_keymap.h"
+#include "platform/host/web/web_bridge.h"
+
+namespace {
+HostWindow gNextWindow = 1;
+std::map<HostWindow, std::pair<int, int>>& Sizes() {
+  static std::map<HostWindow, std::pair<int, int>> sizes;
+  return sizes;
+}
+// A browser timer set from a timer fires 4 ms later at the soonest, and a millisecond or
+// so after its time: waits shorter than this run on the browser's turns instead.
+constexpr uint64_t kTimerFloorMicroseconds = 4000;
+constexpr uint64_t kTimerLateMicroseconds = 2000;
+
+void RegisterKeysOnce() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  size_t count = 0;
+  const HostKeyName* keys = HostKeyNames(&count);
+  for (size_t i = 0; i < count; ++i) WebRegisterKey(keys[i].code, keys[i].dik);
+}
+}  // namespace
+
+uint64_t HostClockFrequency() { return 1'000'000; }
+
+uint64_t HostClockCount() {
+  static const double start = WebClockMilliseconds();
+  return static_cast<uint64_t>((WebClockMilliseconds() - start) * 1000.0);
+}
+
+void WebWaitUntil(uint64_t count) {
+  for (;;) {
+    const uint64_t now = HostClockCount();
+    if (now >= count) return;
+    const uint64_t remaining = count - now;
+    if (remaining >= kTimerFloorMicroseconds + kTimerLateMicroseconds)
+      WebSleepTimer(static_cast<int>((remaining - kTimerLateMicroseconds) / 1000));
+    else
+      WebYield();
+  }
+}
+
+void HostSleepMicroseconds(uint64_t microseconds) { WebWaitUntil(HostClockCount() + microseconds); }
+
+HostWindow HostCreateWindow(const HostWindowDesc& desc) {
+  RegisterKeysOnce();
+  const HostWindow id = gNextWindow++;
+  Sizes()[id] = {desc.width, desc.height};
+  WebCreateWindow(static_cast<int>(id), desc.title ? desc.title : "", desc.width, desc.height,
+                  desc.scale > 0 ? desc.scale : 1, desc.fullscreen, desc.visible, desc.borderless);
+  return id;
+}
+
+void HostDestroyWindow(HostWindow window) {
+  Sizes().erase(window);
+  WebDestroyWindow(static_cast<int>(window));
+}
+
+bool WebWindowSize(HostWindow window, int* width, int* height) {
+  auto it = Sizes().find(window);
+  if (it == Sizes().end()) return false;
+  *width = it->second.first;
+  *height = it->second.second;
+  return true;
+}
+void HostShowWindow(HostWindow window, bool visible) { WebShowWindow(static_cast<int>(window), visible); }
+
+void HostSetWindowTitle(HostWindow window, const char* title) {
+  WebSetWindowTitle(static_cast<int>(window), title ? title : "");
+}
+
+void HostSetWindowIcon(HostWindow, const uint32_t* argb, int width, int height) {
+  if (!argb || width <= 0 || height <= 0) return;
+  // The page's icon: the one program has one icon, whichever window sets it.
+  uint8_t* rgba = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(width) * height * 4));
+  if (!rgba) return;
+  for (int i = 0; i < width * height; ++i) {
+    rgba[4 * i] = static_cast<uint8_t>(argb[i] >> 16);
+    rgba[4 * i + 1] = static_cast<uint8_t>(argb[i] >> 8);
+    rgba[4 * i + 2] = static_cast<uint8_t>(argb[i]);
+    rgba[4 * i + 3] = static_cast<uint8_t>(argb[i] >> 24);
+  }
+  WebSetWindowIcon(rgba, width, height);
+  std::free(rgba);
+}
+
+bool HostWindowHasFocus(HostWindow window) { return WebWindowHasFocus(static_cast<int>(window)) != 0; }
+
+void HostSetWindowFullscreen(HostWindow window, bool fullscreen) {
+  WebSetWindowFullscreen(static_cast<int>(window), fullscreen);
+}
+
+bool HostWindowIsFullscreen(HostWindow window) { return WebWindowIsFullscreen(static_cast<int>(window)) != 0; }
+
+void HostSetCursorVisible(bool visible) { WebSetCursorVisible(visible); }
+
+int HostPreferredScale(int width, int height) {
+  if (width <= 0 || height <= 0) return 1;
+  return WebPreferredScale(width, height);
+}
+
+void HostPumpEvents() {
+  WebEvent in;
+  while (WebTakeEvent(&in)) {
+    HostEvent out;
+    out.type = static_cast<HostEventType>(in.type);
+    out.window = static_cast<HostWindow>(in.window);
+    out.dik = static_cast<uint8_t>(in.dik);
+    out.repeat = in.repeat != 0;
+    out.mods = static_cast<uint16_t>(in.mods);
+    out.x = in.x;
+    out.y = in.y;
+    out.button = in.button;
+    std::memcpy(out.text, in.text, sizeof out.text);
+    out.text[sizeof out.text - 1] = '\0';
+    HostDeliverEvent(out);
+  }
+}
+
+void HostShowMessageBox(HostWindow, const char* caption, const char* text) {
+  WebMessageBox(caption ? caption : "", text ? text : "");
+}
+
+std::string HostGetClipboardText() {
+  char* text = WebReadClipboard();
+  std::string result = text ? text : "";
+  std::free(text);
+  return result;
+}
+
+void HostSetClipboardText(const std::string& text) { WebWriteClipboard(text.c_str()); }
+
+int HostDisplayCount() { return 1; }
+std::string HostDisplayName(int) { return "Browser display"; }

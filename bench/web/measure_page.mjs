@@ -1,0 +1,102 @@
+// Plays the page in the system's Chromium and measures what a player gets there: ticks
+// per second at each level against its limit, the share of the page's main thread the
+// program keeps busy meanwhile, the time from loading the page to the launcher's first
+// picture, and the size of what is downloaded.
+//
+//   make bench-web      (or: cd tests/web && node ../../bench/web/measure_page.mjs)
+//
+// The layer's trace (?trace in the page's address) notes every keyboard read, and the
+// game reads the keyboard exactly once per tick; the page keeps the trace in the
+// program's file system, where this reads it.
+import { readdir, stat } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { readFile } from 'node:fs/promises';
+import { serveSite, launchBrowser, openPage, waitFor } from '../../tests/web/support.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const SITE = process.env.GORVIX_SITE || join(here, '../../build-web/site');
+const SECONDS = Number(process.env.SECONDS || 3);
+const LIMITS = { 1: 25.0, 2: 1 / 0.03000000074505806, 3: 50.0 };
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function reads(page) {
+  const text = await page.evaluate(() => {
+    try { return window.gorvix.module.FS.readFile('trace.txt', { encoding: 'utf8' }); } catch { return ''; }
+  });
+  return text.split('\n').filter((l) => l.startsWith('keyboard-read')).map((l) => Number(l.split(' ')[1]));
+}
+
+async function busySeconds(page) {
+  const metrics = await page.metrics();
+  return metrics.TaskDuration;
+}
+
+const site = await serveSite(SITE);
+const browser = await launchBrowser();
+let ok = true;
+try {
+  const opened = await openPage(browser, site.url + '?trace');
+  const { page } = opened;
+  await waitFor(opened, () => window.gorvix.firstPicture !== null, 'the launcher', 20000);
+  const launcher = await page.evaluate(() => window.gorvix.firstPicture);
+  await page.keyboard.press('Enter');
+  await waitFor(opened, () => [...window.gorvix.windows.values()].some((w) => w.width === 800), 'the game');
+  await pause(1000);
+  await page.keyboard.press('F1');
+  const spans = [];
+  for (const level of [1, 2, 3]) {
+    if (level > 1) {
+      const before = (await reads(page)).length;
+      await page.keyboard.press('F7');
+      // The time bonus is counted, then the next level's ticks start.
+      for (let i = 0; i < 300 && (await reads(page)).length <= before; ++i) await pause(20);
+    }
+    // Far left, facing left, breathing fire: the walkers from the left burn as they
+    // come, and those from the right take seconds to arrive.
+    await page.keyboard.down('ArrowLeft');
+    await page.keyboard.down('ArrowDown');
+    const startWall = performance.now(), startBusy = await busySeconds(page);
+    await pause(SECONDS * 1000);
+    spans.push({ level, wall: (performance.now() - startWall) / 1000, busy: (await busySeconds(page)) - startBusy });
+    await page.keyboard.up('ArrowDown');
+    await page.keyboard.up('ArrowLeft');
+  }
+  const ticks = await reads(page);
+  await page.keyboard.press('Escape');
+  await waitFor(opened, () => window.gorvix.state === 'ended', 'the end');
+
+  // The levels' ticks come in runs, parted by the bonus counts (and any game over).
+  const runs = ticks.length ? [[ticks[0]]] : [];
+  for (let i = 1; i < ticks.length; ++i) {
+    if (ticks[i] - ticks[i - 1] > 0.2) runs.push([]);
+    runs[runs.length - 1].push(ticks[i]);
+  }
+  const levels = runs.filter((r) => r.length > 10);
+  console.log('| level | limit (ticks/s) | measured (ticks/s) | share of limit | ticks | main thread busy |');
+  console.log('|---|---|---|---|---|---|');
+  ok = levels.length === spans.length;
+  spans.forEach((span, i) => {
+    const run = levels[i] || [0, 0];
+    const rate = (run.length - 1) / (run[run.length - 1] - run[0]);
+    const share = rate / LIMITS[span.level];
+    ok = ok && share >= 0.98;
+    console.log(`| ${span.level} | ${LIMITS[span.level].toFixed(1)} | ${rate.toFixed(2)} | ${(100 * share).toFixed(1)} % | ` +
+                `${run.length} | ${(100 * span.busy / span.wall).toFixed(1)} % |`);
+  });
+  console.log();
+  console.log(`page load to the launcher's first picture: ${launcher.toFixed(0)} ms`);
+  for (const name of (await readdir(SITE)).filter((n) => /\.(wasm|js)$/.test(n)).sort()) {
+    const bytes = await readFile(join(SITE, name));
+    console.log(`${name}: ${(bytes.length / 1024).toFixed(0)} KiB, ${(gzipSync(bytes).length / 1024).toFixed(0)} KiB gzipped`);
+  }
+  const resource = join(SITE, 'resource');
+  let runtime = 0;
+  for (const name of await readdir(resource)) runtime += (await stat(join(resource, name))).size;
+  console.log(`runtime files: ${(runtime / 1024).toFixed(0)} KiB`);
+} finally {
+  await browser.close();
+  await site.close();
+}
+process.exit(ok ? 0 : 1);

@@ -1,0 +1,194 @@
+// The page in the system's Chromium: the launcher's pixels against the headless host's,
+// keys and clicks through the page, the game moving and heard, the end, and a start-up
+// that fails for a missing runtime file.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serveSite, launchBrowser, openPage, waitFor, readWindow, readPng } from './support.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const SITE = process.env.GORVIX_SITE || join(here, '../../build-web/site');
+const golden = (name) => join(here, 'golden', name);
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser.close(); });
+
+async function open(hidden = [], width = 1024, height = 768) {
+  const site = await serveSite(SITE, hidden);
+  const opened = await openPage(browser, site.url, width, height);
+  opened.close = async () => { await opened.page.close(); await site.close(); };
+  return opened;
+}
+
+const windowCount = (o) => o.page.evaluate(() => document.querySelectorAll('#screen canvas').length);
+
+// How many pixels of two pictures of one size differ in colour, and the first of them.
+function difference(a, b, area = { left: 0, top: 0, right: a.width, bottom: a.height }) {
+  let count = 0, first = null;
+  for (let y = area.top; y < area.bottom; ++y)
+    for (let x = area.left; x < area.right; ++x) {
+      const i = (y * a.width + x) * 4;
+      if (a.rgba[i] !== b.rgba[i] || a.rgba[i + 1] !== b.rgba[i + 1] || a.rgba[i + 2] !== b.rgba[i + 2]) {
+        if (!first) first = { x, y };
+        ++count;
+      }
+    }
+  return { count, first };
+}
+
+async function expectPicture(o, name, timeout = 3000) {
+  const want = await readPng(golden(name));
+  const until = Date.now() + timeout;
+  let shown, diff;
+  do {
+    shown = await readWindow(o.page, 0);
+    diff = difference(shown, want);
+    if (diff.count === 0) break;
+    await new Promise((r) => setTimeout(r, 50));
+  } while (Date.now() < until);
+  assert.equal(shown.width, want.width);
+  assert.equal(shown.height, want.height);
+  assert.equal(shown.uneven, 0, 'every picture pixel is a whole block of the canvas');
+  assert.equal(diff.count, 0, `${diff.count} pixels differ from ${name}, the first at ${JSON.stringify(diff.first)}`);
+  return shown;
+}
+
+const launcherShown = (o) => waitFor(o, () => window.gorvix && window.gorvix.firstPicture !== null, 'the launcher');
+const gameShown = (o) => waitFor(o, () => [...window.gorvix.windows.values()].some((w) => w.width === 800 && w.visible),
+                                 'the game window');
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+test('the launcher shows the headless host\'s picture pixel for pixel, at a whole scale', async () => {
+  const o = await open();
+  try {
+    await launcherShown(o);
+    const shown = await expectPicture(o, 'launcher.png');
+    assert.ok(shown.factor >= 2, `a 1024 x 768 page shows the launcher at twice its size, not ${shown.factor}`);
+    assert.ok(shown.exact, 'a whole scale is drawn pixelated');
+    const started = await o.page.evaluate(() => window.gorvix.firstPicture);
+    console.log(`launcher shown ${started.toFixed(0)} ms after the page started`);
+  } finally {
+    await o.close();
+  }
+});
+
+test('Tab and typing land in the name field', async () => {
+  const o = await open();
+  try {
+    await launcherShown(o);
+    // At a person's pace: keys that come in one batch with the Tab reach the control
+    // that had the focus when they arrived, a fault of the window layer of its own.
+    await o.page.keyboard.press('Tab', { delay: 30 });
+    await o.page.keyboard.press('Tab', { delay: 30 });
+    await o.page.keyboard.type('Zed', { delay: 30 });
+    await expectPicture(o, 'launcher-named.png');
+  } finally {
+    await o.close();
+  }
+});
+
+test('a click in the letterbox does nothing, a click on PLAY through it starts the game', async () => {
+  // A page too small for the launcher: it is shrunk, off any whole scale, and centred.
+  const o = await open([], 320, 300);
+  try {
+    await launcherShown(o);
+    const boxes = JSON.parse(await readFile(golden('launcher.json'), 'utf8'));
+    const shown = await readWindow(o.page, 0);
+    assert.ok(shown.box.width < shown.width, 'the launcher is shrunk to fit');
+    const toPage = (x, y) => [shown.box.x + (x + 0.5) * shown.box.width / shown.width,
+                              shown.box.y + (y + 0.5) * shown.box.height / shown.height];
+    const screen = await o.page.evaluate(() => document.querySelector('#screen').getBoundingClientRect().toJSON());
+    await o.page.mouse.click(screen.x + 2, screen.y + screen.height - 2);
+    await pause(200);
+    assert.equal(await windowCount(o), 1, 'a click beside the launcher reaches no control');
+    const [left, top, width, height] = boxes.play;
+    await o.page.mouse.click(...toPage(left + width / 2, top + height / 2));
+    await gameShown(o);
+  } finally {
+    await o.close();
+  }
+});
+
+// The dragon's column: the middle of the reddest pixels in the band it walks in.
+function dragonX(picture) {
+  let sum = 0, count = 0;
+  for (let y = 400; y < 500; ++y)
+    for (let x = 100; x < 700; ++x) {
+      const i = (y * picture.width + x) * 4;
+      const [r, g, b] = [picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2]];
+      if (r > 150 && g < 90 && b < 90) {
+        sum += x;
+        ++count;
+      }
+    }
+  return count ? sum / count : NaN;
+}
+
+async function hold(o, key, ms) {
+  await o.page.keyboard.down(key);
+  await pause(ms);
+  await o.page.keyboard.up(key);
+}
+
+test('F1, walking and a missile move the game, the missile is heard, and ESC ends the program', async () => {
+  const o = await open();
+  try {
+    await launcherShown(o);
+    await o.page.keyboard.press('Enter');
+    await gameShown(o);
+    await pause(300);
+    const game = () => readWindow(o.page, 0);
+    const intro = await game();
+    await pause(300);
+    assert.equal(difference(intro, await game()).count, 0, 'the intro stands still');
+
+    await o.page.keyboard.press('F1');
+    await pause(300);
+    const playing = await game();
+    assert.ok(difference(intro, playing).count > 1000, 'F1 starts a game');
+    const from = dragonX(playing);
+    await hold(o, 'ArrowLeft', 600);
+    const walked = dragonX(await game());
+    assert.ok(walked < from - 10, `the dragon walks left: from x ${from.toFixed(1)} to ${walked.toFixed(1)}`);
+
+    // The sky between the boss and the dragon changes only when something flies there.
+    const sky = { left: 100, top: 250, right: 700, bottom: 400 };
+    const calm = await game();
+    await o.page.evaluate(() => { window.gorvix.audio.peak = 0; });
+    await hold(o, 'ArrowUp', 100);
+    let moved = 0;
+    for (let i = 0; i < 20 && moved === 0; ++i) {
+      await pause(50);
+      moved = difference(calm, await game(), sky).count;
+    }
+    assert.ok(moved > 0, 'a missile flies up');
+    await waitFor(o, () => window.gorvix.audio.peak > 0.05, 'the missile\'s sound in the mixer\'s output', 3000);
+
+    await o.page.keyboard.press('Escape');
+    await waitFor(o, () => window.gorvix.state === 'ended', 'the end of the program');
+    assert.equal(await o.page.evaluate(() => window.gorvix.exitCode), 0);
+    assert.match(await o.page.evaluate(() => document.querySelector('#status').textContent), /Gorvix has ended/);
+    assert.equal(await windowCount(o), 0, 'no window is left');
+  } finally {
+    await o.close();
+  }
+});
+
+test('a missing runtime file shows the start-up error in the page', async () => {
+  const o = await open(['resource/background.bmp']);
+  try {
+    await launcherShown(o);
+    await o.page.keyboard.press('Enter');
+    await waitFor(o, () => window.gorvix.state === 'ended', 'the failed start-up');
+    const log = await o.page.evaluate(() => document.querySelector('#log').textContent);
+    assert.match(log, /could not fetch resource\/background\.bmp/);
+    assert.match(log, /start-up failed/);
+    assert.notEqual(await o.page.evaluate(() => window.gorvix.exitCode), 0);
+    assert.match(await o.page.evaluate(() => document.querySelector('#status').textContent), /could not start/);
+  } finally {
+    await o.close();
+  }
+});

@@ -1,0 +1,140 @@
+// What the page tests and the page benchmark share: a static file server for the built
+// site on 127.0.0.1, the system's Chromium driven headless, and reading the page.
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
+import { inflateSync } from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.bmp': 'image/bmp', '.wav': 'audio/wav',
+};
+
+// Serves root; a path in hidden answers 404 as if the file were not there.
+export async function serveSite(root, hidden = []) {
+  const server = createServer(async (request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '');
+    const file = path === '' ? 'index.html' : path;
+    try {
+      if (file.startsWith('..') || hidden.includes(file)) throw new Error('hidden');
+      const body = await readFile(join(root, file));
+      response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404, { 'Content-Type': 'text/plain' });
+      response.end('not found');
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+
+// The system's browser, headless; its sandbox needs a user other than root.
+export function launchBrowser() {
+  const args = ['--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
+                '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });
+}
+
+export async function openPage(browser, url, width = 1024, height = 768) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: 1 });
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  page.on('pageerror', (error) => lines.push('page error: ' + error.message));
+  await page.goto(url);
+  return { page, lines };
+}
+
+// Waits until the page's test function is true; fails with what the page printed.
+export async function waitFor(opened, test, what, timeout = 15000, ...args) {
+  try {
+    await opened.page.waitForFunction(test, { timeout, polling: 20 }, ...args);
+  } catch (error) {
+    throw new Error(`${what}: not within ${timeout} ms; the page printed:\n${opened.lines.join('\n')}`);
+  }
+}
+
+// A window's canvas as the page shows it, brought down to the window's own pixels:
+// { width, height, factor, exact, rgba } where every factor × factor block of the
+// canvas must be one colour (the picture at a whole scale).
+export async function readWindow(page, index) {
+  const out = await page.evaluate((index) => {
+    const canvases = [...document.querySelectorAll('#screen canvas')];
+    const canvas = canvases[index];
+    if (!canvas) return null;
+    const w = window.gorvix.windows.get(Number(canvas.dataset.window));
+    const k = w.factor;
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const rgba = new Uint8Array(w.width * w.height * 4);
+    let uneven = 0;
+    for (let y = 0; y < w.height; ++y)
+      for (let x = 0; x < w.width; ++x) {
+        const from = ((y * k) * canvas.width + x * k) * 4;
+        for (let dy = 0; dy < k; ++dy)
+          for (let dx = 0; dx < k; ++dx) {
+            const at = ((y * k + dy) * canvas.width + x * k + dx) * 4;
+            if (data[at] !== data[from] || data[at + 1] !== data[from + 1] || data[at + 2] !== data[from + 2]) ++uneven;
+          }
+        rgba.set(data.subarray(from, from + 4), (y * w.width + x) * 4);
+      }
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 0x8000) text += String.fromCharCode(...rgba.subarray(i, i + 0x8000));
+    return { width: w.width, height: w.height, factor: k, uneven, exact: canvas.style.imageRendering === 'pixelated',
+             box: canvas.getBoundingClientRect().toJSON(), rgba: btoa(text) };
+  }, index);
+  if (out) out.rgba = Buffer.from(out.rgba, 'base64');
+  return out;
+}
+
+// An 8-bit RGB or RGBA PNG (the kind our tools write) as { width, height, rgba }.
+export async function readPng(path) {
+  const bytes = await readFile(path);
+  let at = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6)) throw new Error(`${path}: not 8-bit RGB(A)`);
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= channels ? rows[y * stride + x - channels] : 0;
+      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const corner = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - corner, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+      }
+      rows[y * stride + x] = (value + predicted) & 0xFF;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let i = 0; i < width * height; ++i) {
+    for (let c = 0; c < 3; ++c) rgba[4 * i + c] = rows[i * channels + c];
+    rgba[4 * i + 3] = channels === 4 ? rows[i * channels + 3] : 255;
+  }
+  return { width, height, rgba };
+}

@@ -1,0 +1,98 @@
+// The launcher as the page must show it, drawn by the headless host with the web host's
+// device names: first as it opens, then with a name typed after two Tabs. Also the
+// place of the controls the page tests click, in the launcher's own pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/launcher.h"
+#include "resources/resource.h"
+#include "tests/dialog/dialog_script.h"
+#include "tests/support/picture_compare.h"
+#include "tests/support/png_file.h"
+
+#include "platform/host/headless/headless_audio.h"
+
+namespace {
+const std::string kGolden = std::string(GORVIX_SOURCE_DIR) + "/tests/web/golden/";
+
+bool Updating() {
+  const char* update = std::getenv("GORVIX_UPDATE_GOLDEN");
+  return update && std::string(update) == "1";
+}
+
+Picture Shown(HWND dialog) {
+  const HeadlessWindowState& w = DialogPicture(dialog);
+  Picture picture;
+  picture.width = w.desc.width;
+  picture.height = w.desc.height;
+  picture.argb = w.picture;
+  return picture;
+}
+
+void ExpectGolden(const Picture& shown, const std::string& name) {
+  const std::string path = kGolden + name;
+  if (Updating()) {
+    ASSERT_TRUE(WritePng(path, shown));
+    return;
+  }
+  Picture committed;
+  ASSERT_TRUE(ReadPng(path, committed)) << "no " << path << "; GORVIX_UPDATE_GOLDEN=1 writes it";
+  const PictureDifference difference = ComparePictures(shown, committed);
+  EXPECT_EQ(difference.differing, 0) << difference.Describe() << " (GORVIX_UPDATE_GOLDEN=1 rewrites " << path << ")";
+}
+
+std::string ControlBox(HWND dialog, int id) {
+  HWND control = GetDlgItem(dialog, id);
+  const POINT at = WindowOriginInTopLevel(control);
+  std::ostringstream out;
+  out << "[" << at.x << ", " << at.y << ", " << control->rect.right - control->rect.left << ", "
+      << control->rect.bottom - control->rect.top << "]";
+  return out.str();
+}
+
+class WebReference : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The names the web host gives its one display and its one sound output.
+    HeadlessSetDisplays({"Browser display"});
+    HeadlessSetAudioDevices({"Web Audio"});
+  }
+  void TearDown() override {
+    HeadlessSetDisplays({"Headless display"});
+    HeadlessSetAudioDevices({"Headless audio"});
+  }
+  INT_PTR Run() { return script.Run(MAKEINTRESOURCEA(IDD_LAUNCHER), LauncherDialogProc); }
+  DialogScript script;
+};
+}  // namespace
+
+TEST_F(WebReference, LauncherAsItOpens) {
+  Picture shown;
+  std::string boxes;
+  script.Then([&](HWND dialog) {
+    shown = Shown(dialog);
+    boxes = "{\"play\": " + ControlBox(dialog, IDC_PLAY) + ", \"name\": " + ControlBox(dialog, IDC_PLAYER_NAME) + "}\n";
+  });
+  Run();
+  ExpectGolden(shown, "launcher.png");
+  const std::string path = kGolden + "launcher.json";
+  if (Updating()) {
+    std::ofstream(path) << boxes;
+    return;
+  }
+  std::ifstream in(path);
+  std::stringstream committed;
+  committed << in.rdbuf();
+  EXPECT_EQ(committed.str(), boxes) << "the controls moved (GORVIX_UPDATE_GOLDEN=1 rewrites " << path << ")";
+}
+
+TEST_F(WebReference, LauncherWithANameTypedAfterTwoTabs) {
+  Picture shown;
+  script.Key(dik::kTab).Key(dik::kTab).Type("Zed").Then([&](HWND dialog) { shown = Shown(dialog); });
+  Run();
+  ExpectGolden(shown, "launcher-named.png");
+}

@@ -28,22 +28,38 @@ const SurfaceMemory* NewestFinished(const DirectDrawSurfaceObject& front) {
   return best;
 }
 // Notes when the newest picture changed; tells whether the next change is due within
-// the due window of a program that changes its picture at a steady pace.
-bool NoteChange(DirectDrawObject& display, const DirectDrawSurfaceObject& front) {
+// the due window of a program that changes its picture at a steady pace, and sets
+// expected to when that next change is expected. It stays 0 for a flip that brought a
+// change (the program may be one that flips once a picture and paces itself between)
+// and for a program without a steady pace.
+bool NoteChange(DirectDrawObject& display, const DirectDrawSurfaceObject& front, uint64_t* expected) {
   const SurfaceMemory* newest = NewestFinished(front);
   const uint64_t now = HostClockCount();
-  if (newest->bytes.get() != display.newestBytes || newest->stamp != display.newestStamp) {
+  const bool changed = newest->bytes.get() != display.newestBytes || newest->stamp != display.newestStamp;
+  if (changed) {
     display.newestBytes = newest->bytes.get();
     display.newestStamp = newest->stamp;
     display.changePeriod = display.lastChangeCount ? now - display.lastChangeCount : 0;
     display.lastChangeCount = now;
-    return false;
+    // The program's pace: the shortest of its recent times between changes, so a pause
+    // (a count that sleeps, a screen that stands) or a late change does not stretch
+    // it. Changes closer together than a pace are a burst, not a pace.
+    if (display.changePeriod >= HostClockFrequency() / kPacedChangesPerSecond) {
+      display.recentPeriods[display.nextRecentPeriod++ % display.recentPeriods.size()] = display.changePeriod;
+      display.steadyPeriod = 0;
+      for (uint64_t period : display.recentPeriods)
+        if (period && (!display.steadyPeriod || period < display.steadyPeriod)) display.steadyPeriod = period;
+    }
   }
+  *expected = 0;
   const uint64_t frequency = HostClockFrequency();
-  if (display.changePeriod < frequency / kPacedChangesPerSecond) return false;
-  const uint64_t expected = display.lastChangeCount + display.changePeriod;
+  if (changed || display.changePeriod < frequency / kPacedChangesPerSecond) return false;
+  const uint64_t next = display.lastChangeCount + display.changePeriod;
   // Well past the expected time the program has stopped changing its picture: no more watching.
-  return now + frequency / kDueBeforePerSecond >= expected && now < expected + frequency / kDueAfterPerSecond;
+  if (now >= next + frequency / kDueAfterPerSecond) return false;
+  const uint64_t steadyNext = display.lastChangeCount + display.steadyPeriod;
+  if (display.steadyPeriod && now < steadyNext + frequency / kDueAfterPerSecond) *expected = steadyNext;
+  return now + frequency / kDueBeforePerSecond >= next;
 }
 }  // namespace
 
@@ -120,7 +136,7 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
       if (interval && !self->owner->Active())
         HostSleepMicroseconds(interval * 1'000'000 / HostClockFrequency());
       else
-        HostFlipWait(false, false);
+        HostFlipWait(false, false, 0);
     }
     return DDERR_SURFACELOST;
   }
@@ -139,8 +155,9 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
   self->flipStamp = NextSurfaceStamp();
   DirectDrawObject& display = *self->owner;
   // The change is noted at the flip, before presenting takes its time.
-  const bool changeDue = display.primary == self && NoteChange(display, *self);
+  uint64_t expected = 0;
+  const bool changeDue = display.primary == self && NoteChange(display, *self, &expected);
   const bool presented = display.primary == self && PresentPrimary(display, false);
-  if (wait) HostFlipWait(presented, changeDue);
+  if (wait) HostFlipWait(presented, changeDue, expected);
   return DD_OK;
 }

@@ -97,6 +97,11 @@ struct DirectDrawObject : IDirectDraw7 {
   uint64_t newestStamp = 0;
   uint64_t lastChangeCount = 0;
   uint64_t changePeriod = 0;
+  // The program's own pace: the shortest of the recent times between changes, which a
+  // late change does not stretch (a program paced by its own clock changes on time again).
+  std::array<uint64_t, 8> recentPeriods{};
+  size_t nextRecentPeriod = 0;
+  uint64_t steadyPeriod = 0;
 
   // Whether the program may use its surfaces again: in exclusive mode, only while its
   // window has the focus and is not minimised.

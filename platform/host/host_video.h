@@ -23,5 +23,8 @@ uint64_t HostPresentInterval(HostWindow window);
 // The wait of a flip: well under a millisecond, so a loop that flips without pause
 // leaves the processor mostly idle; presented tells that the flip just presented a
 // picture, which took its own time, and changeDue that the program's next picture is
-// expected within about a millisecond, so the flip should not wait at all.
-void HostFlipWait(bool presented, bool changeDue);
+// expected within about a millisecond, so the flip should not wait at all. expected is
+// the count of HostClockCount at which that next picture is expected when this flip
+// changed nothing (0 otherwise, or without a steady pace): a host whose short waits are
+// coarse can sleep until near it.
+void HostFlipWait(bool presented, bool changeDue, uint64_t expected);

@@ -79,7 +79,7 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
 
 uint64_t HostPresentInterval(HostWindow) { return 0; }
 
-void HostFlipWait(bool, bool) { HeadlessAdvanceMicroseconds(kHeadlessFlipMicroseconds); }
+void HostFlipWait(bool, bool, uint64_t) { HeadlessAdvanceMicroseconds(kHeadlessFlipMicroseconds); }
 
 uint64_t HeadlessFlipCount() { return R().flips; }
 const std::deque<HeadlessFrame>& HeadlessFrames() { return R().frames; }

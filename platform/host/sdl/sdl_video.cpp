@@ -247,7 +247,7 @@ uint64_t HostPresentInterval(HostWindow window) {
   return cache.interval;
 }
 
-void HostFlipWait(bool presented, bool changeDue) {
+void HostFlipWait(bool presented, bool changeDue, uint64_t) {
   // When the program's next picture is due the loop runs on without sleeping: waking
   // an idle processor can take longer than the wait itself and would start the tick late.
   if (presented || changeDue) return;

@@ -22,8 +22,8 @@ set(WEB_LINK_OPTIONS
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebAudioRender
   --js-library ${WEB_HOST_DIR}/web_host.js)
 
-add_executable(gorvix_web ${HOST_WEB_SOURCES} ${CMAKE_SOURCE_DIR}/platform/host/host_keymap.cpp)
-target_link_libraries(gorvix_web PRIVATE gorvix_game gorvix_platform gorvix_resources)
+add_executable(gorvix_web ${HOST_WEB_SOURCES})
+target_link_libraries(gorvix_web PRIVATE gorvix_game gorvix_platform gorvix_host gorvix_resources)
 target_link_options(gorvix_web PRIVATE ${WEB_LINK_OPTIONS})
 set_target_properties(gorvix_web PROPERTIES
   OUTPUT_NAME gorvix SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${GORVIX_SITE}

@@ -8,11 +8,10 @@
 // The layer's trace (?trace in the page's address) notes every keyboard read, and the
 // game reads the keyboard exactly once per tick; the page keeps the trace in the
 // program's file system, where this reads it.
-import { readdir, stat } from 'node:fs/promises';
+import { readdir, readFile, stat } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { readFile } from 'node:fs/promises';
 import { serveSite, launchBrowser, openPage, waitFor } from '../../tests/web/support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -35,7 +34,7 @@ async function busySeconds(page) {
 
 const site = await serveSite(SITE);
 const browser = await launchBrowser();
-let ok = true;
+let ok = true;  // every level within 2 % of its limit
 try {
   const opened = await openPage(browser, site.url + '?trace');
   const { page } = opened;
@@ -44,14 +43,26 @@ try {
   await page.keyboard.press('Enter');
   await waitFor(opened, () => [...window.gorvix.windows.values()].some((w) => w.width === 800), 'the game');
   await pause(1000);
-  await page.keyboard.press('F1');
-  const spans = [];
+  const ticksAfter = async (count, timeout) => {
+    for (let i = 0; i < timeout / 20; ++i) {
+      const all = await reads(page);
+      if (all.length > count) return all;
+      await pause(20);
+    }
+    throw new Error('no tick came');
+  };
+  console.log('| level | limit (ticks/s) | measured (ticks/s) | share of limit | ticks | main thread busy |');
+  console.log('|---|---|---|---|---|---|');
   for (const level of [1, 2, 3]) {
-    if (level > 1) {
-      const before = (await reads(page)).length;
+    // Each level from a new game, so a dragon that died before does not end the next
+    // level's measure; F7 counts the time bonus, then the next level's ticks start.
+    let seen = (await reads(page)).length;
+    await page.keyboard.press('F1');
+    seen = (await ticksAfter(seen, 5000)).length;
+    for (let skip = 1; skip < level; ++skip) {
       await page.keyboard.press('F7');
-      // The time bonus is counted, then the next level's ticks start.
-      for (let i = 0; i < 300 && (await reads(page)).length <= before; ++i) await pause(20);
+      await pause(500);
+      seen = (await ticksAfter((await reads(page)).length, 15000)).length;
     }
     // Far left, facing left, breathing fire: the walkers from the left burn as they
     // come, and those from the right take seconds to arrive.
@@ -59,32 +70,22 @@ try {
     await page.keyboard.down('ArrowDown');
     const startWall = performance.now(), startBusy = await busySeconds(page);
     await pause(SECONDS * 1000);
-    spans.push({ level, wall: (performance.now() - startWall) / 1000, busy: (await busySeconds(page)) - startBusy });
+    const wall = (performance.now() - startWall) / 1000, busy = (await busySeconds(page)) - startBusy;
     await page.keyboard.up('ArrowDown');
     await page.keyboard.up('ArrowLeft');
+    // The ticks of the span, up to the first pause in them (a game over).
+    const all = (await reads(page)).slice(seen - 1);
+    let end = 1;
+    while (end < all.length && all[end] - all[end - 1] < 0.2) ++end;
+    const run = all.slice(0, end);
+    const rate = (run.length - 1) / (run[run.length - 1] - run[0]);
+    const share = rate / LIMITS[level];
+    ok = ok && run.length > 10 && share >= 0.98;
+    console.log(`| ${level} | ${LIMITS[level].toFixed(1)} | ${rate.toFixed(2)} | ${(100 * share).toFixed(1)} % | ` +
+                `${run.length} | ${(100 * busy / wall).toFixed(1)} % |`);
   }
-  const ticks = await reads(page);
   await page.keyboard.press('Escape');
   await waitFor(opened, () => window.gorvix.state === 'ended', 'the end');
-
-  // The levels' ticks come in runs, parted by the bonus counts (and any game over).
-  const runs = ticks.length ? [[ticks[0]]] : [];
-  for (let i = 1; i < ticks.length; ++i) {
-    if (ticks[i] - ticks[i - 1] > 0.2) runs.push([]);
-    runs[runs.length - 1].push(ticks[i]);
-  }
-  const levels = runs.filter((r) => r.length > 10);
-  console.log('| level | limit (ticks/s) | measured (ticks/s) | share of limit | ticks | main thread busy |');
-  console.log('|---|---|---|---|---|---|');
-  ok = levels.length === spans.length;
-  spans.forEach((span, i) => {
-    const run = levels[i] || [0, 0];
-    const rate = (run.length - 1) / (run[run.length - 1] - run[0]);
-    const share = rate / LIMITS[span.level];
-    ok = ok && share >= 0.98;
-    console.log(`| ${span.level} | ${LIMITS[span.level].toFixed(1)} | ${rate.toFixed(2)} | ${(100 * share).toFixed(1)} % | ` +
-                `${run.length} | ${(100 * span.busy / span.wall).toFixed(1)} % |`);
-  });
   console.log();
   console.log(`page load to the launcher's first picture: ${launcher.toFixed(0)} ms`);
   for (const name of (await readdir(SITE)).filter((n) => /\.(wasm|js)$/.test(n)).sort()) {

@@ -1,6 +1,7 @@
 // The small interface the platform layer asks of a host: a clock, events, windows
-// with a presented picture, message boxes and the clipboard. Two hosts implement it:
-// sdl/ for players and headless/ for tests. Nothing above the layer includes this.
+// with a presented picture, message boxes and the clipboard. Three hosts implement it:
+// sdl/ for players, headless/ for tests and web/ for the page. Nothing above the layer
+// includes this.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -60,6 +60,12 @@ const launcherShown = (o) => waitFor(o, () => window.gorvix && window.gorvix.fir
 const gameShown = (o) => waitFor(o, () => [...window.gorvix.windows.values()].some((w) => w.width === 800 && w.visible),
                                  'the game window');
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+// PLAY by Enter, as the launcher opens: the game window with its intro.
+async function startGame(o) {
+  await launcherShown(o);
+  await o.page.keyboard.press('Enter');
+  await gameShown(o);
+}
 
 test('the launcher shows the headless host\'s picture pixel for pixel, at a whole scale', async () => {
   const o = await open();
@@ -136,9 +142,7 @@ async function hold(o, key, ms) {
 test('F1, walking and a missile move the game, the missile is heard, and ESC ends the program', async () => {
   const o = await open();
   try {
-    await launcherShown(o);
-    await o.page.keyboard.press('Enter');
-    await gameShown(o);
+    await startGame(o);
     await pause(300);
     const game = () => readWindow(o.page, 0);
     const intro = await game();
@@ -172,6 +176,63 @@ test('F1, walking and a missile move the game, the missile is heard, and ESC end
     assert.equal(await o.page.evaluate(() => window.gorvix.exitCode), 0);
     assert.match(await o.page.evaluate(() => document.querySelector('#status').textContent), /Gorvix has ended/);
     assert.equal(await windowCount(o), 0, 'no window is left');
+  } finally {
+    await o.close();
+  }
+});
+
+test('a page without sound says so in a message box over the page, which Enter closes', async () => {
+  const site = await serveSite(SITE);
+  const page = await browser.newPage();
+  try {
+    await page.evaluateOnNewDocument(() => {
+      delete window.AudioContext;
+      delete window.webkitAudioContext;
+    });
+    const o = { page, lines: [] };
+    page.on('console', (message) => o.lines.push(message.text()));
+    await page.goto(site.url);
+    await launcherShown(o);
+    await page.keyboard.press('Enter');
+    await waitFor(o, () => !document.querySelector('#message').hidden, 'the message box');
+    const box = await page.evaluate(() => document.querySelector('#message').innerText);
+    assert.match(box, /SOUND DEVICE ERROR/);
+    assert.match(box, /Couldn't initialize sound device\. Try again with sound disabled\./);
+    assert.equal(await page.evaluate(() => window.gorvix.state), 'running', 'the program waits for the box');
+    await page.keyboard.press('Enter');
+    await waitFor(o, () => document.querySelector('#message').hidden && window.gorvix.state === 'ended',
+                  'the box closed and the program ended');
+  } finally {
+    await page.close();
+    await site.close();
+  }
+});
+
+// The browser's own signal, as a tab put behind another sends it.
+const setHidden = (o, hidden) => o.page.evaluate((hidden) => {
+  Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+test('a hidden page is a minimised window: the game stands still and plays on when shown', async () => {
+  const o = await open();
+  try {
+    await startGame(o);
+    await o.page.keyboard.press('F1');
+    await pause(300);
+    const game = () => readWindow(o.page, 0);
+    await setHidden(o, true);
+    await pause(200);
+    const hidden = await game();
+    await pause(400);
+    assert.equal(difference(hidden, await game()).count, 0, 'nothing is shown while the page is hidden');
+    assert.equal(await o.page.evaluate(() => window.gorvix.hasFocus(window.gorvix.focused)), false);
+    await setHidden(o, false);
+    await pause(400);
+    assert.ok(difference(hidden, await game()).count > 0, 'shown again, the game plays on');
+    await o.page.keyboard.press('Escape');
+    await waitFor(o, () => window.gorvix.state === 'ended', 'the end of the program');
   } finally {
     await o.close();
   }

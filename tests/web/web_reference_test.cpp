@@ -9,12 +9,11 @@
 #include <string>
 
 #include "app/launcher.h"
+#include "platform/host/headless/headless_audio.h"
 #include "resources/resource.h"
-#include "tests/dialog/dialog_script.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/png_file.h"
-
-#include "platform/host/headless/headless_audio.h"
 
 namespace {
 const std::string kGolden = std::string(GORVIX_SOURCE_DIR) + "/tests/web/golden/";

@@ -15,10 +15,11 @@ std::map<HostWindow, std::pair<int, int>>& Sizes() {
   static std::map<HostWindow, std::pair<int, int>> sizes;
   return sizes;
 }
-// A browser timer set from a timer fires 4 ms later at the soonest, and a millisecond or
-// so after its time: waits shorter than this run on the browser's turns instead.
+// A browser timer set from a timer fires 4 ms later at the soonest, and now and then
+// several milliseconds after its time (while the page draws): a wait sleeps on timers
+// only until this long before its end, and takes the browser's turns for the rest.
 constexpr uint64_t kTimerFloorMicroseconds = 4000;
-constexpr uint64_t kTimerLateMicroseconds = 2000;
+constexpr uint64_t kTimerLateMicroseconds = 6000;
 
 void RegisterKeysOnce() {
   static bool registered = false;
@@ -49,7 +50,14 @@ void WebWaitUntil(uint64_t count) {
   }
 }
 
-void HostSleepMicroseconds(uint64_t microseconds) { WebWaitUntil(HostClockCount() + microseconds); }
+void HostSleepMicroseconds(uint64_t microseconds) {
+  // A wait shorter than the shortest timer takes one timer: longer than asked, as a
+  // sleep may be, and without keeping the processor busy.
+  if (microseconds < kTimerFloorMicroseconds)
+    WebSleepTimer(static_cast<int>(microseconds / 1000));
+  else
+    WebWaitUntil(HostClockCount() + microseconds);
+}
 
 HostWindow HostCreateWindow(const HostWindowDesc& desc) {
   RegisterKeysOnce();

@@ -9,6 +9,10 @@
 #include "platform/host/web/web_bridge.h"
 
 namespace {
+// The flip wakes this long before the program's next picture is expected, to be ready for it.
+constexpr uint64_t kDueEarlyMicroseconds = 1500;
+constexpr uint64_t kStillWaitMicroseconds = 4000;
+
 struct Shown {
   int width = 0, height = 0;
   uint32_t palette[256] = {};
@@ -75,11 +79,16 @@ uint64_t HostPresentInterval(HostWindow) {
   return static_cast<uint64_t>(WebRefreshMicroseconds()) * HostClockFrequency() / 1'000'000;
 }
 
-void HostFlipWait(bool presented, bool changeDue) {
-  // A picture just handed to the page is shown only once the browser has its turn.
-  if (presented || changeDue) {
+void HostFlipWait(bool presented, bool changeDue, uint64_t expected) {
+  // Browser timers are coarse (4 ms at the soonest, now and then several late): a flip
+  // that changed nothing sleeps until shortly before the program's next picture is
+  // expected, and otherwise hands the browser its turn without a timer, so the picture
+  // is shown and the next tick starts on time.
+  const uint64_t now = HostClockCount();
+  if (presented || changeDue || (expected && expected <= now + kDueEarlyMicroseconds))
     WebYield();
-    return;
-  }
-  HostSleepMicroseconds(500);
+  else if (expected)
+    WebWaitUntil(expected - kDueEarlyMicroseconds);
+  else
+    HostSleepMicroseconds(kStillWaitMicroseconds);  // a still screen: the next key is read soon after
 }

@@ -85,11 +85,11 @@ test('Tab and typing land in the name field', async () => {
   const o = await open();
   try {
     await launcherShown(o);
-    // At a person's pace: keys that come in one batch with the Tab reach the control
-    // that had the focus when they arrived, a fault of the window layer of its own.
-    await o.page.keyboard.press('Tab', { delay: 30 });
-    await o.page.keyboard.press('Tab', { delay: 30 });
-    await o.page.keyboard.type('Zed', { delay: 30 });
+    // At once, as a fast typist or a paste tool sends them: each key reaches the control
+    // that has the focus when its turn comes.
+    await o.page.keyboard.press('Tab');
+    await o.page.keyboard.press('Tab');
+    await o.page.keyboard.type('Zed');
     await expectPicture(o, 'launcher-named.png');
   } finally {
     await o.close();

@@ -1,11 +1,14 @@
 // The web host's presentation of the 8-bit display: the rows of the picture that
 // changed go through the palette into the window's RGBA picture, and only those rows
 // are handed to its canvas.
+#include <emscripten.h>
+
 #include <cstring>
 #include <map>
 #include <vector>
 
 #include "platform/host/host_video.h"
+#include "platform/host/picture_scale.h"
 #include "platform/host/web/web_bridge.h"
 
 namespace {
@@ -32,6 +35,18 @@ void ToRgba(uint32_t rgb, uint8_t* out) {
   out[3] = 0xFF;
 }
 }  // namespace
+
+// Where the page puts a window's picture in an area of device pixels, as every host
+// fits its picture: x, y, width and height.
+extern "C" EMSCRIPTEN_KEEPALIVE const int* WebPlacePicture(int areaWidth, int areaHeight, int width, int height) {
+  static int place[4];
+  const PictureRect rect = PlacePicture(areaWidth, areaHeight, width, height);
+  place[0] = rect.x;
+  place[1] = rect.y;
+  place[2] = rect.w;
+  place[3] = rect.h;
+  return place;
+}
 
 void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
   if (!picture.pixels || !picture.palette || picture.width <= 0 || picture.height <= 0) return;

@@ -11,8 +11,6 @@ const EVENT = {
 const MOD = { SHIFT: 1, CTRL: 2, ALT: 4 };
 // Keys left to the browser: reload and its own full screen.
 const BROWSER_KEYS = new Set(['F5', 'F11']);
-// Below this many device pixels of difference a scale counts as whole.
-const WHOLE = 1e-6;
 
 class GorvixPage {
   constructor(root) {
@@ -297,11 +295,20 @@ class GorvixPage {
     return scale;
   }
 
-  // Places every window: a full-screen one fills the page with its aspect kept, any
-  // other shows at its own scale (smaller when the page is); both centred. The canvas
-  // holds the picture at a whole multiple of its pixels: at a whole scale that is the
-  // picture on the screen pixel for pixel, between whole scales the browser smooths it
-  // down from the next multiple, so pixels stay square and even.
+  // The picture's place in an area of device pixels, as every host fits its picture:
+  // the largest size with its aspect kept, whole multiples exact, sizes between them
+  // enlarged to the next multiple and smoothed down.
+  placePicture(areaWidth, areaHeight, width, height) {
+    const at = this.module._WebPlacePicture(areaWidth, areaHeight, width, height) >> 2;
+    const [x, y, w, h] = this.module.HEAP32.subarray(at, at + 4);
+    return { x, y, w, h };
+  }
+
+  // Places every window, centred: a full-screen one as large as the page allows, any
+  // other at its own scale (smaller when the page is). The canvas holds the picture at
+  // a whole multiple of its pixels: at a whole scale that is the picture on the screen
+  // pixel for pixel; between whole scales the browser smooths it down from the next
+  // multiple, so pixels stay square and even.
   layout() {
     const room = this.screen.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
@@ -309,14 +316,14 @@ class GorvixPage {
       if (!w.visible) continue;
       const captionHeight = w.fullscreen || w.borderless ? 0 : 22;
       w.caption.hidden = captionHeight === 0;
-      const fit = Math.min(room.width / w.width, (room.height - captionHeight) / w.height);
-      let device = (w.fullscreen ? fit : Math.min(w.scale, fit)) * ratio;
-      const whole = Math.floor(device + WHOLE);
-      const exact = whole >= 1 && device - whole < WHOLE;
-      if (exact) device = whole;
-      const factor = exact ? whole : Math.max(1, Math.ceil(device));
-      const scale = device / ratio;
-      const cssWidth = w.width * scale, cssHeight = w.height * scale;
+      const areaWidth = Math.floor(room.width * ratio), areaHeight = Math.floor((room.height - captionHeight) * ratio);
+      const own = Math.round(w.scale * ratio);
+      const place = !w.fullscreen && w.width * own <= areaWidth && w.height * own <= areaHeight
+        ? { w: w.width * own, h: w.height * own }
+        : this.placePicture(areaWidth, areaHeight, w.width, w.height);
+      const factor = Math.max(1, Math.ceil(place.w / w.width));
+      const exact = place.w === w.width * factor && place.h === w.height * factor;
+      const cssWidth = place.w / ratio, cssHeight = place.h / ratio;
       w.canvas.style.width = cssWidth + 'px';
       w.canvas.style.height = cssHeight + 'px';
       w.canvas.style.imageRendering = exact ? 'pixelated' : 'auto';
@@ -499,11 +506,12 @@ class GorvixPage {
   async start(createProgram, runtimeFiles, trace = new URLSearchParams(location.search).has('trace')) {
     this.say('Loading…');
     const files = await this.fetchFiles(runtimeFiles);
-    this.module = await createProgram({
+    await createProgram({
       page: this,
       print: (line) => this.print(line, false),
       printErr: (line) => this.print(line, true),
       preRun: [(module) => {
+        this.module = module;
         if (trace) module.ENV.GORVIX_TRACE = 'trace.txt';
         for (const { name, bytes } of files) {
           const folder = name.slice(0, name.lastIndexOf('/'));

@@ -3,9 +3,12 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 enum class NotAFile { Fifo, Socket, Directory, Device };
 inline const std::vector<NotAFile> kNotFiles = {NotAFile::Fifo, NotAFile::Socket, NotAFile::Directory,
@@ -33,4 +36,29 @@ class FifoWatch {
   std::atomic<bool> stop_{false};
   std::atomic<int> waited_{0};
   std::thread thread_;
+};
+
+// Puts each kind in turn at path and runs open on it under a FifoWatch: a test failure
+// when the open waited for a writer.
+inline void ForEachNotAFile(const std::string& path, const std::function<void()>& open) {
+  for (NotAFile kind : kNotFiles) {
+    SCOPED_TRACE(NameOf(kind));
+    ASSERT_TRUE(MakeNotAFile(path, kind));
+    FifoWatch watch(path);
+    open();
+    EXPECT_EQ(watch.waited(), 0) << "the open waited for a writer";
+  }
+}
+
+// Sizes about what 32-bit file positions reach: just under 2 GiB, 2 GiB, past 4 GiB
+// (whose size cut to 32 bits is small), and 6 GiB.
+struct FileSizeCase {
+  int64_t size;
+  bool opens;
+};
+inline const std::vector<FileSizeCase> kSizesAbout32Bits = {
+    {(int64_t{1} << 31) - 1, true},
+    {int64_t{1} << 31, false},
+    {(int64_t{4} << 30) + (64 << 10), false},
+    {int64_t{6} << 30, false},
 };

@@ -111,13 +111,9 @@ TEST(GdiBitmaps, MalformedFilesGiveNoBitmap) {
 
 TEST(GdiBitmaps, APathThatIsNoFileLoadsNothingAndIsNotWaitedFor) {
   ScopedWorkDirectory work;
-  for (NotAFile kind : kNotFiles) {
-    SCOPED_TRACE(NameOf(kind));
-    ASSERT_TRUE(MakeNotAFile("thing.bmp", kind));
-    FifoWatch watch("thing.bmp");
+  ForEachNotAFile("thing.bmp", [] {
     EXPECT_EQ(LoadImageA(nullptr, "thing.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION), nullptr);
-    EXPECT_EQ(watch.waited(), 0) << "the open waited for a writer";
-  }
+  });
 }
 
 TEST(GdiBitmaps, ResourcesLoadByIdAndScaleToTheAskedSize) {

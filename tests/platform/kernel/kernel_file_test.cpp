@@ -28,28 +28,16 @@ TEST(KernelFile, ReadsInPiecesUntilTheEndAndClosesOnce) {
 
 TEST(KernelFile, OnlyARegularFileOpensAndNothingElseIsWaitedFor) {
   ScopedWorkDirectory work;
-  for (NotAFile kind : kNotFiles) {
-    SCOPED_TRACE(NameOf(kind));
-    ASSERT_TRUE(MakeNotAFile("thing", kind));
-    FifoWatch watch("thing");
+  ForEachNotAFile("thing", [] {
     const HFILE file = _lopen("thing", OF_READ);
     EXPECT_EQ(file, HFILE_ERROR);
     if (file != HFILE_ERROR) _lclose(file);
-    EXPECT_EQ(watch.waited(), 0) << "the open waited for a writer";
-  }
+  });
 }
 
 TEST(KernelFile, FilesTheir32BitPositionsCannotReachAreRefused) {
   ScopedWorkDirectory work;
-  const struct {
-    int64_t size;
-    bool opens;
-  } cases[] = {
-      {(int64_t{1} << 31) - 1, true},
-      {int64_t{1} << 31, false},
-      {(int64_t{4} << 30) + (64 << 10), false},
-  };
-  for (const auto& c : cases) {
+  for (const FileSizeCase& c : kSizesAbout32Bits) {
     SCOPED_TRACE(c.size);
     ASSERT_TRUE(WriteSparseFile("large.bin", "BM", c.size));
     const HFILE file = _lopen("large.bin", OF_READ);

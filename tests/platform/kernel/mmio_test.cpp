@@ -178,17 +178,13 @@ TEST(Mmio, OpenFailuresSayWhy) {
 
 TEST(Mmio, OnlyARegularFileOpensAndNothingElseIsWaitedFor) {
   const std::string path = testing::TempDir() + "gorvix_not_a_file_" + std::to_string(getpid());
-  for (NotAFile kind : kNotFiles) {
-    SCOPED_TRACE(NameOf(kind));
-    ASSERT_TRUE(MakeNotAFile(path, kind));
-    FifoWatch watch(path);
+  ForEachNotAFile(path, [&] {
     MMIOINFO info = {};
     HMMIO handle = mmioOpenA(const_cast<LPSTR>(path.c_str()), &info, MMIO_READ | MMIO_ALLOCBUF);
     EXPECT_EQ(handle, nullptr);
     if (handle) mmioClose(handle, 0);
     EXPECT_EQ(info.wErrorRet, MMIOERR_CANNOTOPEN);
-    EXPECT_EQ(watch.waited(), 0) << "the open waited for a writer";
-  }
+  });
   MakeNotAFile(path, NotAFile::Directory);
   rmdir(path.c_str());
 }
@@ -196,16 +192,7 @@ TEST(Mmio, OnlyARegularFileOpensAndNothingElseIsWaitedFor) {
 TEST(Mmio, FilesTheir32BitPositionsCannotReachAreRefused) {
   // A wave form at the start of a sparse file, its data chunk running to the end.
   const std::string path = testing::TempDir() + "gorvix_large_" + std::to_string(getpid()) + ".wav";
-  const struct {
-    int64_t size;
-    bool opens;
-  } cases[] = {
-      {(int64_t{1} << 31) - 1, true},
-      {int64_t{1} << 31, false},
-      {(int64_t{4} << 30) + (64 << 10), false},
-      {int64_t{6} << 30, false},
-  };
-  for (const auto& c : cases) {
+  for (const FileSizeCase& c : kSizesAbout32Bits) {
     SCOPED_TRACE(c.size);
     const uint32_t declared = static_cast<uint32_t>(std::min<int64_t>(c.size - 44, 0xFFFFFFFF));
     const std::string start = Riff("WAVE", Chunk("fmt ", WaveFormat(1, 1, 11025, 8)) + "data" + Le32(declared),

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -59,11 +60,14 @@ FifoWatch::FifoWatch(std::string path) : path_(std::move(path)) {
     while (!stop_) {
       std::this_thread::sleep_for(milliseconds(20));
       if (std::chrono::steady_clock::now() < release) continue;
-      // Opening for writing without waiting succeeds only while a reader waits.
+      // Opening a FIFO for writing without waiting succeeds only while a reader waits.
+      struct stat info;
+      if (stat(path_.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode)) continue;
       const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
       if (fd >= 0) {
         ++waited_;
         close(fd);
+        std::fprintf(stderr, "an open of %s waited for a writer\n", path_.c_str());
       }
     }
   });

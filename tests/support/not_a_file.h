@@ -21,8 +21,10 @@ bool MakeNotAFile(const std::string& path, NotAFile kind);
 bool WriteSparseFile(const std::string& path, const std::string& start, int64_t size);
 
 // While it lives, any open of the FIFO that waits for a writer is let go after a few
-// seconds (it then reads an empty file) and counted, so a test of an open that must
-// never wait fails instead of hanging.
+// seconds (it then reads an empty file), counted and told on standard error ("an open
+// of PATH waited for a writer"), so a test of an open that must never wait fails
+// instead of hanging. (A process that forks makes it in the child: a thread running
+// across a fork can leave the child's allocator locked.)
 class FifoWatch {
  public:
   explicit FifoWatch(std::string path);

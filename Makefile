@@ -3,20 +3,32 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure deps assets fuzz test-sanitize bench golden clean windows dist-windows test-windows \
-        web serve-web test-web bench-web
+.PHONY: run game configure-run deps-run test build configure deps assets fuzz test-sanitize bench golden clean \
+        windows dist-windows test-windows web serve-web test-web bench-web
 
 deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DGORVIX_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/gorvix
+# Playing needs only the game: its own packages, a build folder that leaves the tests
+# out unless make test already brought them in, and the game's target alone, quietly
+# (what the compilers and the build say on standard error still shows).
+deps-run:
+	@scripts/install-deps run
+
+configure-run: deps-run
+	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DGORVIX_TESTS=OFF) $(CMAKE_FLAGS) >/dev/null
+
+game: configure-run
+	@cmake --build $(BUILD) --target gorvix -j $(JOBS) >/dev/null
+
+run: game
+	@$(BUILD)/gorvix
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600

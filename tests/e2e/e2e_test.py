@@ -215,6 +215,25 @@ class Quitting(Session):
         self.display.ask_to_close(dialog)
         self.gone(game)
 
+    def test_make_run_starts_the_game_quietly(self):
+        config = tempfile.mkdtemp(prefix="gorvix-e2e-config-")
+        self.addCleanup(shutil.rmtree, config, True)
+        env = self.display.env(SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=config, MAKEFLAGS="")
+        make = subprocess.Popen(["make", "-C", ARGS.root, "--no-print-directory", "run", f"BUILD={ARGS.build_dir}"],
+                                env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.addCleanup(lambda: make.poll() is None and make.kill())
+        deadline = time.time() + 60
+        while time.time() < deadline and not [w for w in self.display.windows() if w[1] == "Gorvix"]:
+            if make.poll() is not None:
+                self.fail("make run ended early: " + make.stdout.read().decode())
+            time.sleep(0.1)
+        game = subprocess.run(["pgrep", "-P", str(make.pid), "-x", "gorvix"], capture_output=True, text=True).stdout.split()
+        self.assertEqual(len(game), 1, "make run did not start build/gorvix itself")
+        os.kill(int(game[0]), signal.SIGTERM)
+        output = make.communicate(timeout=15)[0].decode()
+        self.assertEqual(make.returncode, 0, output)
+        self.assertEqual(output, "", "make run printed more than errors")
+
     def test_no_display_is_one_line_and_status_one(self):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
         # A login session's own runtime folder, which the desktop libraries look in.

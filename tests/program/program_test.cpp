@@ -78,15 +78,20 @@ void PressTo(HWND window, uint8_t dik, uint64_t at, uint16_t mods = 0) {
   KeyTo(window, dik, at + kMs, mods, HOST_EVENT_KEY_UP);
 }
 
+// Types text as the desktop sends it: each character, ASCII or not, as its own UTF-8 text.
 void TypeTo(HWND window, const std::string& text, uint64_t at) {
-  for (char c : text) {
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     HostEvent e;
     e.type = HOST_EVENT_TEXT;
     e.window = WindowHost(window);
-    e.text[0] = c;
+    std::snprintf(e.text, sizeof e.text, "%s", text.substr(i, length).c_str());
     HeadlessQueueEvent(e, at);
+    i += length;
   }
 }
+
 
 void ClickTo(HWND dialog, int id, uint64_t at) {
   HWND control = GetDlgItem(dialog, id);
@@ -100,6 +105,17 @@ void ClickTo(HWND dialog, int id, uint64_t at) {
   HeadlessQueueEvent(e, at);
   e.type = HOST_EVENT_MOUSE_UP;
   HeadlessQueueEvent(e, at + kMs);
+}
+
+// The launcher's part of a run: "Player1" erased, the name typed, and Enter.
+std::function<void(HWND, uint64_t)> NameAndPlay(const std::string& name) {
+  return [name](HWND dialog, uint64_t now) {
+    ClickTo(dialog, IDC_PLAYER_NAME, now + 5 * kMs);
+    PressTo(dialog, kEnd, now + 8 * kMs);
+    for (int i = 0; i < 7; ++i) PressTo(dialog, kBackspace, now + (10 + 5 * i) * kMs);
+    TypeTo(dialog, name, now + 60 * kMs);
+    PressTo(dialog, kEnter, now + 80 * kMs);
+  };
 }
 
 // A run: what to do once the launcher is up, and once the game window is shown.
@@ -220,6 +236,12 @@ Outcome RunProgram(const Script& script) {
 
 void PressEnter(HWND dialog, uint64_t now) { PressTo(dialog, kEnter, now + 10 * kMs); }
 
+// A game started at once and quit half a second later.
+void PlayAMomentThenQuit(HWND window, uint64_t now) {
+  PressTo(window, kF1, now + 50 * kMs);
+  PressTo(window, kEscape, now + 500 * kMs);
+}
+
 // Through the launcher into the game, one game started and quit, with a copy of the
 // runtime files in which prepare has changed resource/<name>.
 Outcome RunWithResource(const std::string& name, const std::function<void(const std::string& path)>& prepare) {
@@ -237,10 +259,7 @@ Outcome RunWithResource(const std::string& name, const std::function<void(const 
     watch = std::make_unique<FifoWatch>(path);
   };
   script.launcher = PressEnter;
-  script.game = [](HWND window, uint64_t now) {
-    PressTo(window, kF1, now + 50 * kMs);
-    PressTo(window, kEscape, now + 300 * kMs);
-  };
+  script.game = PlayAMomentThenQuit;
   const Outcome o = RunProgram(script);
   std::filesystem::remove_all(work);
   return o;
@@ -249,13 +268,7 @@ Outcome RunWithResource(const std::string& name, const std::function<void(const 
 
 TEST(Program, PlaysAScriptedGameFromTheLauncherToTheQuit) {
   Script script;
-  script.launcher = [](HWND dialog, uint64_t now) {
-    ClickTo(dialog, IDC_PLAYER_NAME, now + 5 * kMs);
-    PressTo(dialog, kEnd, now + 8 * kMs);
-    for (int i = 0; i < 7; ++i) PressTo(dialog, kBackspace, now + (10 + 5 * i) * kMs);
-    TypeTo(dialog, "Rider", now + 60 * kMs);
-    PressTo(dialog, kEnter, now + 80 * kMs);
-  };
+  script.launcher = NameAndPlay("Rider");
   script.game = [](HWND window, uint64_t now) {
     PressTo(window, kF1, now + 100 * kMs);
     KeyTo(window, kLeft, now + 200 * kMs);
@@ -415,10 +428,7 @@ TEST(Program, WithSoundOffTheGameRunsWithoutADevice) {
     PressTo(dialog, kD, now + 10 * kMs, HOST_MOD_ALT);  // "&Disable Sound"
     PressTo(dialog, kEnter, now + 30 * kMs);
   };
-  script.game = [](HWND window, uint64_t now) {
-    PressTo(window, kF1, now + 50 * kMs);
-    PressTo(window, kEscape, now + 500 * kMs);
-  };
+  script.game = PlayAMomentThenQuit;
   const Outcome o = RunProgram(script);
   EXPECT_EQ(o.exitCode, 0) << o.errors;
   EXPECT_GT(o.ticksAlive, 0);
@@ -566,26 +576,8 @@ TEST(Program, AGamepadPluggedInWhilePlayingWalksTheDragonAndLaunchesAMissile) {
 
 TEST(Program, ANameInAnyLatinScriptReachesTheGameInTheCodePage) {
   Script script;
-  script.launcher = [](HWND dialog, uint64_t now) {
-    ClickTo(dialog, IDC_PLAYER_NAME, now + 5 * kMs);
-    PressTo(dialog, kEnd, now + 8 * kMs);
-    for (int i = 0; i < 7; ++i) PressTo(dialog, kBackspace, now + (10 + 5 * i) * kMs);
-    // The desktop sends each typed character as its UTF-8 text.
-    const char* characters[] = {"Z", "o", "\u00eb", " ", "\u00c5", "n", "g",      "s",
-                                "t", "r", "\u00f6", "m", "\u0153", "\u0151"};
-    for (const char* c : characters) {
-      HostEvent e;
-      e.type = HOST_EVENT_TEXT;
-      e.window = WindowHost(dialog);
-      std::snprintf(e.text, sizeof e.text, "%s", c);
-      HeadlessQueueEvent(e, now + 60 * kMs);
-    }
-    PressTo(dialog, kEnter, now + 80 * kMs);
-  };
-  script.game = [](HWND window, uint64_t now) {
-    PressTo(window, kF1, now + 50 * kMs);
-    PressTo(window, kEscape, now + 300 * kMs);
-  };
+  script.launcher = NameAndPlay("Zo\u00eb \u00c5ngstr\u00f6m\u0153\u0151");
+  script.game = PlayAMomentThenQuit;
   const Outcome o = RunProgram(script);
   EXPECT_EQ(o.exitCode, 0) << o.errors;
   EXPECT_EQ(o.nameInPlay, "Zo\xEB \xC5ngstr\xF6m\x9C?") << "a character the code page lacks is a '?'";

@@ -96,6 +96,28 @@ test('Tab and typing land in the name field', async () => {
   }
 });
 
+test('the page keeps the game\'s keys from the browser and leaves it reload and full screen', async () => {
+  const o = await open();
+  try {
+    await launcherShown(o);
+    // Heard after the page's own handler, as the browser's default action would be.
+    await o.page.evaluate(() => {
+      window.kept = {};
+      window.addEventListener('keydown', (e) => { window.kept[e.code] = e.defaultPrevented; e.preventDefault(); });
+    });
+    const keys = ['F1', 'F7', 'F12', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Escape', 'Tab', 'Space'];
+    for (const key of keys) await o.page.keyboard.press(key === 'Space' ? ' ' : key);
+    await o.page.keyboard.press('F5');
+    await o.page.keyboard.press('F11');
+    const kept = await o.page.evaluate(() => window.kept);
+    for (const key of keys) assert.equal(kept[key], true, `${key} is the game's`);
+    assert.equal(kept.F5, false, 'F5 reloads the page');
+    assert.equal(kept.F11, false, 'F11 is the browser\'s full screen');
+  } finally {
+    await o.close();
+  }
+});
+
 test('a click in the letterbox does nothing, a click on PLAY through it starts the game', async () => {
   // A page too small for the launcher: it is shrunk, off any whole scale, and centred.
   const o = await open([], 320, 300);

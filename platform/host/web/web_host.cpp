@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/host/host_keymap.h"
+#include "platform/host/host_quit.h"
 #include "platform/host/web/web_bridge.h"
 
 namespace {
@@ -117,6 +118,7 @@ int HostPreferredScale(int width, int height) {
 }
 
 void HostPumpEvents() {
+  HostDeliverQuitRequest();
   WebEvent in;
   while (WebTakeEvent(&in)) {
     HostEvent out;

@@ -275,3 +275,13 @@ test('a missing runtime file shows the start-up error in the page', async () => 
     await o.close();
   }
 });
+
+test('a page whose program cannot be fetched says it stopped', async () => {
+  const o = await open(['gorvix.wasm']);
+  try {
+    await waitFor(o, () => window.gorvix.state === 'ended', 'the page giving up');
+    assert.match(await o.page.evaluate(() => document.querySelector('#status').textContent), /Gorvix stopped/);
+  } finally {
+    await o.close();
+  }
+});

@@ -43,11 +43,13 @@ bench: build
 	@$(MAKE) --no-print-directory bench-web
 
 # The whole suite built with the address and undefined-behaviour sanitizers.
+# The leak checker reports leaks only, not its list of the system's that it was told to
+# pass over, which tests of a program's standard error would read as output.
 SANITIZE_BUILD ?= build-sanitize
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DGORVIX_SANITIZE=ON -DGORVIX_FUZZ_IN_TESTS=OFF >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
 assets: deps

@@ -382,10 +382,7 @@ class LostDisplay(Session):
     exit 1, and the sound output stopped before anything it plays from is destroyed."""
 
     def start_with_sound(self):
-        # The leak checker's list of the system's leaks it was told to ignore is no report.
-        quiet = {"LSAN_OPTIONS": os.environ["LSAN_OPTIONS"] + ":print_suppressions=0"} if "LSAN_OPTIONS" in os.environ \
-            else {}
-        return self.start(audio_file=os.path.join(self.workdir, "output.raw"), extra_env=quiet)
+        return self.start(audio_file=os.path.join(self.workdir, "output.raw"))
 
     def lose_display(self, game):
         time.sleep(0.3)

@@ -1,7 +1,11 @@
-// Flipping the primary chain and presenting it. A flip exchanges the chain's memory at
-// once; the host is shown the newest finished picture of the chain at most once per
-// display refresh, and only when it changed, so presenting never holds up a loop that
-// flips far more often than the screen refreshes.
+// Flipping the primary chain, presenting it and pacing the program that flips. A flip
+// exchanges the chain's memory at once; the host is shown the newest finished picture
+// of the chain at most once per display refresh, and only when it changed. A flip with
+// DDFLIP_WAIT returns once the flip could be made: a new picture waits at most for the
+// next refresh; a flip with nothing new to show sleeps until the program's next picture
+// is expected (or an event comes), so a loop that flips without pause costs about what
+// a program that sleeps between its frames costs.
+#include <algorithm>
 #include <utility>
 
 #include "platform/ddraw/ddraw_object.h"
@@ -11,12 +15,26 @@ namespace {
 // Even an unchanged picture is shown again this often, so a window that was resized or
 // uncovered never keeps a stale image for long.
 constexpr uint64_t kRefreshesPerSecond = 5;
-// A program whose pictures change at least this far apart (in counts per second: every
-// 5 ms) draws at its own pace, like the game's ticks; the flips from 1.5 ms before its
-// next expected picture to 5 ms after it do not wait.
+// A program that pauses at least this long (in counts per second: 5 ms) between a new
+// picture and drawing the next draws at its own pace, like the game's ticks; one that
+// draws again at once is paced by the refresh.
 constexpr uint64_t kPacedChangesPerSecond = 200;
-constexpr uint64_t kDueBeforePerSecond = 667;
-constexpr uint64_t kDueAfterPerSecond = 200;
+// A flip with nothing new sleeps at most this long at a time (20 ms, one frame at 50 a
+// second), so that a program whose pictures now come sooner than before is seen doing
+// so within one of them.
+constexpr uint64_t kLongestSleepsPerSecond = 50;
+// From its expected time a picture is waited for in naps this short (50 us), for up to
+// 5 ms; a picture later still means that the program has stopped drawing.
+constexpr uint64_t kNapsPerSecond = 20'000;
+constexpr uint64_t kLateWindowsPerSecond = 200;
+// A flip woken for a picture that comes at once wakes at least this much earlier the next
+// time (50 us); ten times that when the pace is new, and never more than 64 times.
+constexpr uint64_t kProbesPerSecond = 20'000;
+constexpr uint64_t kFirstProbes = 10;
+constexpr uint64_t kLongestProbes = 64;
+// A lost flip with the window minimised waits this long at most (a quarter second) for
+// the window's return.
+constexpr uint64_t kAwayWaitsPerSecond = 4;
 
 // The picture to show: the front buffer, or a back buffer holding a newer picture that
 // was finished before the latest flip. Flipping without drawing in between brings the
@@ -27,39 +45,70 @@ const SurfaceMemory* NewestFinished(const DirectDrawSurfaceObject& front) {
     if (back->memory.stamp < front.flipStamp && back->memory.stamp > best->stamp) best = &back->memory;
   return best;
 }
-// Notes when the newest picture changed; tells whether the next change is due within
-// the due window of a program that changes its picture at a steady pace, and sets
-// expected to when that next change is expected. It stays 0 for a flip that brought a
-// change (the program may be one that flips once a picture and paces itself between)
-// and for a program without a steady pace.
-bool NoteChange(DirectDrawObject& display, const DirectDrawSurfaceObject& front, uint64_t* expected) {
+
+// Notes a flip of the primary chain at flipCount; true when it brought a new picture. The
+// program's pause, from the last new picture to its first drawing of the next one,
+// keeps the estimate of when the next one will start.
+bool NotePace(DirectDrawObject& display, const DirectDrawSurfaceObject& front, uint64_t flipCount) {
   const SurfaceMemory* newest = NewestFinished(front);
-  const uint64_t now = HostClockCount();
-  const bool changed = newest->bytes.get() != display.newestBytes || newest->stamp != display.newestStamp;
-  if (changed) {
-    display.newestBytes = newest->bytes.get();
-    display.newestStamp = newest->stamp;
-    display.changePeriod = display.lastChangeCount ? now - display.lastChangeCount : 0;
-    display.lastChangeCount = now;
-    // The program's pace: the shortest of its recent times between changes, so a pause
-    // (a count that sleeps, a screen that stands) or a late change does not stretch
-    // it. Changes closer together than a pace are a burst, not a pace.
-    if (display.changePeriod >= HostClockFrequency() / kPacedChangesPerSecond) {
-      display.recentPeriods[display.nextRecentPeriod++ % display.recentPeriods.size()] = display.changePeriod;
-      display.steadyPeriod = 0;
-      for (uint64_t period : display.recentPeriods)
-        if (period && (!display.steadyPeriod || period < display.steadyPeriod)) display.steadyPeriod = period;
+  if (newest->bytes.get() == display.newestBytes && newest->stamp == display.newestStamp) return false;
+  display.newestBytes = newest->bytes.get();
+  display.newestStamp = newest->stamp;
+  if (display.lastChangeCount && display.drawStartCount) {
+    const uint64_t pause =
+        display.drawStartCount > display.lastChangeCount ? display.drawStartCount - display.lastChangeCount : 0;
+    // A program that was looked at when its picture was expected and had not drawn yet
+    // paused this long of its own accord, give or take a nap; so, roughly, did one whose
+    // pace was not known. One that drew as soon as the flip woke may have waited for the
+    // flip: the next wake-ups come earlier and earlier (twice as much each time) until
+    // one finds it not ready yet.
+    const uint64_t probe = HostClockFrequency() / kProbesPerSecond;
+    const bool paced = display.pauseEstimate >= HostClockFrequency() / kPacedChangesPerSecond;
+    if (display.checkedWhenDue || !paced) {
+      display.pauseEstimate = pause;
+      display.probeStep = display.checkedWhenDue ? probe : kFirstProbes * probe;
+    } else {
+      display.pauseEstimate = std::min(display.pauseEstimate, pause);
+      display.pauseEstimate -= std::min(display.pauseEstimate, display.probeStep);
+      display.probeStep = std::min(2 * display.probeStep, kLongestProbes * probe);
     }
   }
-  *expected = 0;
+  display.checkedWhenDue = false;
+  display.lastChangeCount = flipCount;
+  display.drawStartCount = 0;
+  return true;
+}
+
+// Whether the newest finished picture differs from what was presented last.
+bool Unpresented(const DirectDrawObject& display, const SurfaceMemory& memory, uint64_t paletteVersion) {
+  return !display.presentedOnce || memory.bytes.get() != display.lastPresentedBytes ||
+         memory.stamp != display.lastPresentedStamp || paletteVersion != display.lastPresentedPalette;
+}
+
+uint64_t PaletteVersionOf(const DirectDrawSurfaceObject& front) {
+  const DirectDrawPaletteObject* palette = front.EffectivePalette();
+  return palette ? palette->version : 0;
+}
+
+// When a flip with nothing new to show should return: when the program is expected to
+// start its next picture, when a picture waiting to be shown can be, or after the
+// longest sleep.
+uint64_t WakeAfterIdleFlip(DirectDrawObject& display, uint64_t now) {
   const uint64_t frequency = HostClockFrequency();
-  if (changed || display.changePeriod < frequency / kPacedChangesPerSecond) return false;
-  const uint64_t next = display.lastChangeCount + display.changePeriod;
-  // Well past the expected time the program has stopped changing its picture: no more watching.
-  if (now >= next + frequency / kDueAfterPerSecond) return false;
-  const uint64_t steadyNext = display.lastChangeCount + display.steadyPeriod;
-  if (display.steadyPeriod && now < steadyNext + frequency / kDueAfterPerSecond) *expected = steadyNext;
-  return now + frequency / kDueBeforePerSecond >= next;
+  uint64_t wake = now + frequency / kLongestSleepsPerSecond;
+  if (display.pauseEstimate >= frequency / kPacedChangesPerSecond) {
+    const uint64_t due = display.lastChangeCount + display.pauseEstimate;
+    if (now < due) {
+      wake = std::min(wake, due);
+    } else if (now < due + frequency / kLateWindowsPerSecond) {
+      display.checkedWhenDue = true;
+      wake = std::min(wake, now + frequency / kNapsPerSecond);
+    }
+  }
+  const uint64_t interval = HostPresentInterval(display.host);
+  if (interval && Unpresented(display, *NewestFinished(*display.primary), PaletteVersionOf(*display.primary)))
+    wake = std::min(wake, std::max(now, display.lastPresentCount + interval));
+  return wake;
 }
 }  // namespace
 
@@ -69,8 +118,7 @@ bool PresentPrimary(DirectDrawObject& display, bool force) {
   const SurfaceMemory* memory = NewestFinished(*front);
   const DirectDrawPaletteObject* palette = front->EffectivePalette();
   const uint64_t paletteVersion = palette ? palette->version : 0;
-  const bool changed = !display.presentedOnce || memory->bytes.get() != display.lastPresentedBytes ||
-                       memory->stamp != display.lastPresentedStamp || paletteVersion != display.lastPresentedPalette;
+  const bool changed = Unpresented(display, *memory, paletteVersion);
   const uint64_t now = HostClockCount();
   const uint64_t interval = HostPresentInterval(display.host);
   const uint64_t sinceLast = now - display.lastPresentCount;
@@ -128,15 +176,20 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
     busy = busy || back->Busy();
   }
   if (lost) {
-    // With the window away there is no refresh to wait for; waiting as long as one keeps
-    // a program that restores its surfaces on every lost flip from doing so thousands
-    // of times a second.
+    // With the window away there is no refresh to wait for. Minimised, the flip waits
+    // for the window's return, so a program that restores its surfaces after every lost
+    // flip does so a few times a second, not thousands; in the background it waits a
+    // refresh, as the screen it shares goes on refreshing.
     if (wait) {
-      const uint64_t interval = self->owner->host ? HostPresentInterval(self->owner->host) : 0;
-      if (interval && !self->owner->Active())
-        HostSleepMicroseconds(interval * 1'000'000 / HostClockFrequency());
+      const DirectDrawObject& display = *self->owner;
+      const uint64_t now = HostClockCount();
+      const uint64_t interval = display.host ? HostPresentInterval(display.host) : 0;
+      if (display.minimized)
+        HostWaitForEvent(now + HostClockFrequency() / kAwayWaitsPerSecond);
+      else if (interval && !display.Active())
+        HostWaitForEvent(now + interval);
       else
-        HostFlipWait(false, false, 0);
+        HostFlipWait(now);
     }
     return DDERR_SURFACELOST;
   }
@@ -154,10 +207,22 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
   }
   self->flipStamp = NextSurfaceStamp();
   DirectDrawObject& display = *self->owner;
-  // The change is noted at the flip, before presenting takes its time.
-  uint64_t expected = 0;
-  const bool changeDue = display.primary == self && NoteChange(display, *self, &expected);
-  const bool presented = display.primary == self && PresentPrimary(display, false);
-  if (wait) HostFlipWait(presented, changeDue, expected);
+  if (display.primary != self) {
+    if (wait) HostFlipWait(HostClockCount());
+    return DD_OK;
+  }
+  // The pace is noted at the flip, before presenting takes its time.
+  const bool changed = NotePace(display, *self, HostClockCount());
+  const bool presented = PresentPrimary(display, false);
+  if (!wait) return DD_OK;
+  if (!display.host || (changed && presented)) {
+    HostFlipWait(HostClockCount());
+  } else if (changed) {
+    // A new picture within one refresh of the last: the flip can be made at the next.
+    HostFlipWait(display.lastPresentCount + HostPresentInterval(display.host));
+    PresentPrimary(display, false);
+  } else {
+    HostFlipWait(WakeAfterIdleFlip(display, HostClockCount()));
+  }
   return DD_OK;
 }

@@ -90,18 +90,16 @@ struct DirectDrawObject : IDirectDraw7 {
   uint64_t lastPresentedPalette = 0;
   uint64_t presentSerial = 0;
   bool presentedOnce = false;
-  // When the chain's newest picture last changed, and the time between the last two
-  // changes: a program that draws at a steady pace is watched closely when its next
-  // picture is due.
+  // The program's pace: when the chain's newest picture last changed, when the program
+  // first drew into the chain after that (0: not yet), and the shortest pause it has
+  // kept between a new picture and starting the next (0: none seen).
   const uint8_t* newestBytes = nullptr;
   uint64_t newestStamp = 0;
   uint64_t lastChangeCount = 0;
-  uint64_t changePeriod = 0;
-  // The program's own pace: the shortest of the recent times between changes, which a
-  // late change does not stretch (a program paced by its own clock changes on time again).
-  std::array<uint64_t, 8> recentPeriods{};
-  size_t nextRecentPeriod = 0;
-  uint64_t steadyPeriod = 0;
+  uint64_t drawStartCount = 0;
+  uint64_t pauseEstimate = 0;
+  bool checkedWhenDue = false;  // a flip came after the expected start, before the drawing
+  uint64_t probeStep = 0;       // how much earlier the next wake-up comes when it was late
 
   // Whether the program may use its surfaces again: in exclusive mode, only while its
   // window has the focus and is not minimised.

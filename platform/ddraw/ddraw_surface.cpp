@@ -79,7 +79,12 @@ uint64_t NextSurfaceStamp() {
   return ++stamp;
 }
 
-void DirectDrawSurfaceObject::Touch() { memory.stamp = NextSurfaceStamp(); }
+void DirectDrawSurfaceObject::Touch() {
+  memory.stamp = NextSurfaceStamp();
+  // The first drawing into the primary chain after a new picture starts the next one.
+  if (owner && owner->primary && owner->drawStartCount == 0 && (owner->primary == this || owner->primary == front))
+    owner->drawStartCount = HostClockCount();
+}
 
 const DirectDrawPaletteObject* DirectDrawSurfaceObject::EffectivePalette() const {
   if (palette) return palette;

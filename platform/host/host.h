@@ -11,6 +11,10 @@ uint64_t HostClockFrequency();
 uint64_t HostClockCount();
 // Sleeps (or, headless, advances the virtual clock) by the given microseconds.
 void HostSleepMicroseconds(uint64_t microseconds);
+// Sleeps until the clock reaches untilCount or an event for the program arrives,
+// whichever is first; at once when an event is already waiting. (Headless: the virtual
+// clock moves on to untilCount or to the first scripted event, if that is sooner.)
+void HostWaitForEvent(uint64_t untilCount);
 
 // ---- Windows. Id 0 is "no window".
 typedef uint32_t HostWindow;

@@ -1,5 +1,5 @@
 // What the display layer asks of a host to show its 8-bit palettised picture: one
-// present call, how often presenting makes sense, and the short wait of a flip.
+// present call, how often presenting makes sense, and the wait of a flip.
 #pragma once
 #include <cstdint>
 
@@ -20,11 +20,8 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture);
 // The shortest time between two presents to the window, in counts of HostClockCount:
 // one refresh of its display. 0: every flip is presented.
 uint64_t HostPresentInterval(HostWindow window);
-// The wait of a flip: well under a millisecond, so a loop that flips without pause
-// leaves the processor mostly idle; presented tells that the flip just presented a
-// picture, which took its own time, and changeDue that the program's next picture is
-// expected within about a millisecond, so the flip should not wait at all. expected is
-// the count of HostClockCount at which that next picture is expected when this flip
-// changed nothing (0 otherwise, or without a steady pace): a host whose short waits are
-// coarse can sleep until near it.
-void HostFlipWait(bool presented, bool changeDue, uint64_t expected);
+// The wait of a flip, until untilCount (at once when that has passed) or the first event,
+// as HostWaitForEvent. The headless host charges every flip a fixed half millisecond of
+// its virtual clock instead, whatever the wait asked for, so that scripted runs keep
+// their timing.
+void HostFlipWait(uint64_t untilCount);

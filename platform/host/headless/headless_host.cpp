@@ -45,6 +45,12 @@ uint64_t HostClockFrequency() { return kHeadlessClockFrequency; }
 uint64_t HostClockCount() { return S().clock; }
 void HostSleepMicroseconds(uint64_t microseconds) { HeadlessAdvanceMicroseconds(microseconds); }
 
+void HostWaitForEvent(uint64_t untilCount) {
+  uint64_t wake = untilCount;
+  for (const QueuedEvent& queued : S().events) wake = std::min(wake, queued.at);
+  if (wake > S().clock) S().clock = wake;
+}
+
 void HeadlessAdvanceMicroseconds(uint64_t microseconds) {
   S().clock += microseconds * (kHeadlessClockFrequency / 1'000'000);
 }

@@ -18,6 +18,7 @@ struct Recorder {
   std::function<void(const HeadlessFrame&)> hook;
   uint64_t lastSerial = 0;
   HostWindow lastWindow = 0;
+  uint64_t flipWaitTarget = 0;
 };
 
 Recorder& R() {
@@ -79,7 +80,12 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
 
 uint64_t HostPresentInterval(HostWindow) { return 0; }
 
-void HostFlipWait(bool, bool, uint64_t) { HeadlessAdvanceMicroseconds(kHeadlessFlipMicroseconds); }
+void HostFlipWait(uint64_t untilCount) {
+  R().flipWaitTarget = untilCount;
+  HeadlessAdvanceMicroseconds(kHeadlessFlipMicroseconds);
+}
+
+uint64_t HeadlessFlipWaitTarget() { return R().flipWaitTarget; }
 
 uint64_t HeadlessFlipCount() { return R().flips; }
 const std::deque<HeadlessFrame>& HeadlessFrames() { return R().frames; }

@@ -30,6 +30,10 @@ struct HeadlessFrame {
   std::vector<uint32_t> ToArgb() const;
 };
 
+// The count of the virtual clock that the latest flip asked to wait until (it was
+// charged its half millisecond all the same).
+uint64_t HeadlessFlipWaitTarget();
+
 // Flips presented since the start (or the last HeadlessClearFrames).
 uint64_t HeadlessFlipCount();
 // The latest different pictures, oldest first; at most HeadlessKeepFrames of them (at

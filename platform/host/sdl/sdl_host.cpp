@@ -28,6 +28,7 @@ HostWindow gNextWindow = 1;
 // messages thousands of times a second would otherwise spend most of its time reading
 // the display's connection, and a millisecond is far below what a player can notice.
 constexpr uint64_t kPumpsPerSecond = 1000;
+uint64_t gLastRead = 0;  // when the desktop's events were last read
 
 uint16_t ModsOf(SDL_Keymod mod) {
   uint16_t mods = 0;
@@ -189,6 +190,8 @@ SdlWindowRecord* SdlFindWindow(HostWindow id) {
   return it == Windows().end() ? nullptr : it->second.get();
 }
 
+SdlWindowRecord* SdlAnyWindow() { return Windows().empty() ? nullptr : Windows().begin()->second.get(); }
+
 SdlWindowRecord* SdlFindWindowBySdlId(Uint32 sdlWindowId) {
   for (auto& [id, record] : Windows())
     if (SDL_GetWindowID(record->window) == sdlWindowId) return record.get();
@@ -324,14 +327,19 @@ void HostPumpEvents() {
   // A quit request is taken at once, even between two readings of the desktop.
   HostDeliverQuitRequest();
   if (!SdlEnsureVideo()) return;
-  static uint64_t lastPump = 0;
   const uint64_t now = HostClockCount();
-  if (lastPump && now - lastPump < HostClockFrequency() / kPumpsPerSecond) return;
-  lastPump = now;
+  if (gLastRead && now - gLastRead < HostClockFrequency() / kPumpsPerSecond) return;
   if (Remembered().unsaved && now - Remembered().changedAt > HostClockFrequency() / kSaveDelaysPerSecond)
     SaveRememberedWindow();
+  SdlReadDesktop();
+}
+
+int SdlReadDesktop() {
+  gLastRead = HostClockCount();
+  int count = 0;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    ++count;
     HostEvent out;
     switch (e.type) {
       case SDL_QUIT:
@@ -419,6 +427,7 @@ void HostPumpEvents() {
         break;
     }
   }
+  return count;
 }
 
 void HostShowMessageBox(HostWindow owner, const char* caption, const char* text) {

@@ -4,11 +4,7 @@
 // scaled and sent to the desktop, so a present costs what the change costs, not what
 // the whole screen would. Nothing here waits for the display's refresh: the layer
 // paces presents itself.
-#include <sys/prctl.h>
-#include <time.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -18,9 +14,6 @@
 #include "platform/host/trace.h"
 
 namespace {
-// A flip that presented nothing sleeps this long: short against a 20 ms game tick, long
-// enough that a loop of flips keeps the processor mostly idle.
-constexpr long kFlipWaitNanoseconds = 500'000;
 // Re-reading the display's refresh rate once a second follows a window moved to another screen.
 constexpr uint64_t kRefreshRechecksPerSecond = 1;
 constexpr int kFallbackRefreshRate = 60;
@@ -247,17 +240,4 @@ uint64_t HostPresentInterval(HostWindow window) {
   return cache.interval;
 }
 
-void HostFlipWait(bool presented, bool changeDue, uint64_t) {
-  // When the program's next picture is due the loop runs on without sleeping: waking
-  // an idle processor can take longer than the wait itself and would start the tick late.
-  if (presented || changeDue) return;
-  static bool slackSet = false;
-  if (!slackSet) {
-    // The default 50 microseconds of timer slack would stretch every short wait.
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    slackSet = true;
-  }
-  timespec wait = {0, kFlipWaitNanoseconds};
-  while (nanosleep(&wait, &wait) == -1 && errno == EINTR) {
-  }
-}
+void HostFlipWait(uint64_t untilCount) { HostWaitForEvent(untilCount); }

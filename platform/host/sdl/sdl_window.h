@@ -21,5 +21,10 @@ bool SdlEnsureVideo();
 void SdlWatchForLostDisplay();
 SdlWindowRecord* SdlFindWindow(HostWindow id);
 SdlWindowRecord* SdlFindWindowBySdlId(Uint32 sdlWindowId);
+// One of the program's windows, null when it has none.
+SdlWindowRecord* SdlAnyWindow();
+// Takes every event the desktop has for the program and hands it to the sinks; how many
+// there were.
+int SdlReadDesktop();
 // The DirectInput key code of an SDL scancode, 0 when the key has none.
 uint8_t SdlScancodeToDik(SDL_Scancode scancode);

@@ -60,6 +60,11 @@ void HostSleepMicroseconds(uint64_t microseconds) {
     WebWaitUntil(HostClockCount() + microseconds);
 }
 
+void HostWaitForEvent(uint64_t untilCount) {
+  // The page's events arrive while the browser has its turn, between the timers.
+  WebWaitUntil(untilCount);
+}
+
 HostWindow HostCreateWindow(const HostWindowDesc& desc) {
   RegisterKeysOnce();
   const HostWindow id = gNextWindow++;

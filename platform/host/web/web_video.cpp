@@ -14,7 +14,6 @@
 namespace {
 // The flip wakes this long before the program's next picture is expected, to be ready for it.
 constexpr uint64_t kDueEarlyMicroseconds = 1500;
-constexpr uint64_t kStillWaitMicroseconds = 4000;
 
 struct Shown {
   int width = 0, height = 0;
@@ -94,16 +93,13 @@ uint64_t HostPresentInterval(HostWindow) {
   return static_cast<uint64_t>(WebRefreshMicroseconds()) * HostClockFrequency() / 1'000'000;
 }
 
-void HostFlipWait(bool presented, bool changeDue, uint64_t expected) {
-  // Browser timers are coarse (4 ms at the soonest, now and then several late): a flip
-  // that changed nothing sleeps until shortly before the program's next picture is
-  // expected, and otherwise hands the browser its turn without a timer, so the picture
-  // is shown and the next tick starts on time.
-  const uint64_t now = HostClockCount();
-  if (presented || changeDue || (expected && expected <= now + kDueEarlyMicroseconds))
+void HostFlipWait(uint64_t untilCount) {
+  // Browser timers are coarse (4 ms at the soonest, now and then several late): the
+  // flip wakes shortly before it was asked to, and when that is near it hands the
+  // browser its turn without a timer, so the picture is shown and the next tick starts
+  // on time.
+  if (untilCount <= HostClockCount() + kDueEarlyMicroseconds)
     WebYield();
-  else if (expected)
-    WebWaitUntil(expected - kDueEarlyMicroseconds);
   else
-    HostSleepMicroseconds(kStillWaitMicroseconds);  // a still screen: the next key is read soon after
+    WebWaitUntil(untilCount - kDueEarlyMicroseconds);
 }

@@ -11,6 +11,7 @@
 
 #include "platform/ddraw/ddraw_testing.h"
 #include "platform/host/headless/headless.h"
+#include "platform/host/headless/headless_video.h"
 #include "platform/user/window_object.h"
 #include "tests/support/display_test_util.h"
 
@@ -380,6 +381,86 @@ TEST_F(DirectDrawTest, LeavingTheFullScreenWindowLosesSurfacesUntilItIsActiveAga
   EXPECT_EQ(primary->IsLost(), DD_OK);
   HeadlessSetFocus(host, true);
   PumpMessages();
+}
+
+TEST_F(DirectDrawTest, AMinimisedGamesLostFlipWaitsForTheWindowsReturn) {
+  MakeChain();
+  const HostWindow host = WindowHost(window);
+  HostEvent minimized;
+  minimized.type = HOST_EVENT_MINIMIZED;
+  minimized.window = host;
+  HeadlessQueueEvent(minimized);
+  PumpMessages();
+  constexpr uint64_t kMillisecond = kHeadlessClockFrequency / 1000;
+  struct Case {
+    const char* what;
+    uint64_t restoredAfter;  // 0: no restore comes
+    uint64_t waited;
+  } cases[] = {
+      {"nothing comes: a quarter second", 0, 250 * kMillisecond},
+      {"the restore 40 ms later ends the wait then", 40 * kMillisecond, 40 * kMillisecond},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint64_t start = HostClockCount();
+    if (c.restoredAfter) {
+      HostEvent restored = minimized;
+      restored.type = HOST_EVENT_RESTORED;
+      HeadlessQueueEvent(restored, start + c.restoredAfter);
+    }
+    EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
+    EXPECT_EQ(HostClockCount() - start, c.waited);
+  }
+  // Without DDFLIP_WAIT the flip fails at once.
+  const uint64_t before = HostClockCount();
+  EXPECT_EQ(primary->Flip(nullptr, 0), DDERR_SURFACELOST);
+  EXPECT_EQ(HostClockCount(), before);
+  // Back on the screen, the surfaces come back and the flip is an ordinary one.
+  PumpMessages();
+  ASSERT_EQ(primary->Restore(), DD_OK);
+  const uint64_t flipped = HostClockCount();
+  EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(HostClockCount() - flipped, kHeadlessFlipMicroseconds * (kHeadlessClockFrequency / 1'000'000));
+}
+
+TEST_F(DirectDrawTest, AFlipWithNothingNewSleepsUntilTheNextPictureIsExpected) {
+  MakeChain();
+  constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
+  DDBLTFX fill = FillOf(1);
+  // A program that starts a new picture every 40 ms and flips in between without drawing.
+  const uint64_t start = HostClockCount() + 1000 * kMs;
+  for (int k = 0; k < 4; ++k) {
+    HeadlessSetClock(start + k * 40 * kMs);
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  }
+  const uint64_t last = start + 120 * kMs;  // the latest new picture
+  // The flip keeps probing a little earlier than the pace it saw, never by much.
+  const struct {
+    const char* what;
+    uint64_t at;
+    uint64_t earliest, latest;
+  } cases[] = {
+      {"long before the next picture: the longest sleep", last + 1 * kMs, last + 21 * kMs, last + 21 * kMs},
+      {"shortly before it: until it is expected", last + 25 * kMs, last + 38 * kMs, last + 40 * kMs},
+      {"when it is due: a short nap", last + 41 * kMs, last + 41 * kMs + kMs / 20, last + 41 * kMs + kMs / 20},
+      {"long overdue: the program stopped, the longest sleep", last + 50 * kMs, last + 70 * kMs, last + 70 * kMs},
+  };
+  for (const auto& c : cases) {
+    HeadlessSetClock(c.at);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_GE(HeadlessFlipWaitTarget(), c.earliest) << c.what;
+    EXPECT_LE(HeadlessFlipWaitTarget(), c.latest) << c.what;
+  }
+  // A program that draws before every flip is shown at the display's pace; with nothing
+  // new it sleeps the longest.
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  }
+  const uint64_t idle = HostClockCount();
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(HeadlessFlipWaitTarget(), idle + 20 * kMs);
 }
 
 TEST_F(DirectDrawTest, PalettesCheckTheirSizeAndRanges) {

@@ -1,0 +1,56 @@
+// The SDL host's waits: until a moment on the clock or the desktop's next event,
+// whichever comes first. On X the program sleeps on the display connection itself, so
+// a key wakes it at once and nothing else wakes it before its time.
+#include <poll.h>
+#include <sys/prctl.h>
+#include <time.h>
+
+#include <SDL_syswm.h>
+
+#include "platform/host/sdl/sdl_window.h"
+
+namespace {
+// The X display connection of SDL's windows, or -1 when the desktop is not X.
+int DesktopConnection() {
+  static int connection = -1;
+  if (connection >= 0) return connection;
+  SdlWindowRecord* record = SdlAnyWindow();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (record && SDL_GetWindowWMInfo(record->window, &info) && info.subsystem == SDL_SYSWM_X11)
+    connection = ConnectionNumber(info.info.x11.display);
+  return connection;
+}
+
+timespec Span(uint64_t counts) {
+  const uint64_t frequency = HostClockFrequency();
+  const uint64_t nanoseconds = counts / frequency * 1'000'000'000 + counts % frequency * 1'000'000'000 / frequency;
+  return {static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
+}
+}  // namespace
+
+void HostWaitForEvent(uint64_t untilCount) {
+  if (untilCount <= HostClockCount()) return;
+  static bool slackSet = false;
+  if (!slackSet) {
+    // The default 50 microseconds of timer slack would make every wake-up late.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    slackSet = true;
+  }
+  // Events already sent (or already read by the X library) end the wait at once.
+  if (SdlEnsureVideo() && SdlReadDesktop() > 0) return;
+  const uint64_t now = HostClockCount();
+  if (untilCount <= now) return;
+  timespec wait = Span(untilCount - now);
+  const int connection = SdlEnsureVideo() ? DesktopConnection() : -1;
+  if (connection >= 0) {
+    pollfd desktop = {connection, POLLIN, 0};
+    ppoll(&desktop, 1, &wait, nullptr);
+    return;
+  }
+  // Another desktop: SDL's own wait for the whole milliseconds, a plain sleep for the rest.
+  const Sint64 milliseconds = wait.tv_sec * 1000 + wait.tv_nsec / 1'000'000;
+  if (milliseconds > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds))) return;
+  wait = Span(untilCount > HostClockCount() ? untilCount - HostClockCount() : 0);
+  nanosleep(&wait, nullptr);
+}

@@ -1,9 +1,14 @@
 """Plays the real build/gorvix on a virtual desktop and measures what a player gets:
 ticks per second at each level against its limit, the share of one core the process
-uses while a level is played, the start-up times (launch to the launcher's first
-picture, PLAY to the intro screen) and the peak memory.
+uses on the intro screen, while a level is played and while minimised, its wake-ups a
+second, threads, the start-up times (launch to the launcher's first picture, PLAY to
+the intro screen) and the peak memory. In the same run, on the same desktop, the floor
+program (bench/program/floor_program.cpp: the plainest SDL2 program showing the same
+picture the same way) runs at each level's rate and as a still picture, and each figure
+is also given as a ratio to the floor's.
 
     python3 bench/program/measure_play.py --binary build/gorvix [--seconds 3]
+        [--floor build/bench/program/floor_program] [--screen 1024x768]
 
 The layer's trace (GORVIX_TRACE) notes every keyboard read, and the game reads the
 keyboard exactly once per tick. A level's CPU share is taken over the span in which
@@ -12,6 +17,7 @@ its ticks came, so a dragon that dies early does not count the game-over screen.
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -50,16 +56,66 @@ def play(pid, trace, seconds):
     """Plays until the time is up or the level's ticks stop (the dragon died): the wall
     time and the CPU seconds of the span in which ticks came."""
     start_wall, start_cpu = time.monotonic(), cpu_seconds(pid)
+    start_switches, threads = switches(pid)
     reads = last_read(trace)
-    seen_wall, seen_cpu = start_wall, start_cpu
+    seen_wall, seen_cpu, seen_switches = start_wall, start_cpu, start_switches
     while time.monotonic() - start_wall < seconds:
         time.sleep(0.02)
         now, latest = time.monotonic(), last_read(trace)
         if latest != reads:
             reads, seen_wall, seen_cpu = latest, now, cpu_seconds(pid)
+            seen_switches, now_threads = switches(pid)
+            threads = max(threads, now_threads)
         elif now - seen_wall > 0.25:
             break
-    return seen_wall - start_wall, seen_cpu - start_cpu
+    wall = seen_wall - start_wall
+    return wall, seen_cpu - start_cpu, (seen_switches - start_switches) / wall if wall > 0 else 0, threads
+
+
+def switches(pid):
+    """Context switches of all the process's threads so far (each wake-up is one), and
+    how many threads it has."""
+    total, threads = 0, 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+            threads += 1
+        except FileNotFoundError:
+            pass
+    return total, threads
+
+
+class Span:
+    """CPU seconds, wake-ups and the most threads seen over a stretch of wall time."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.wall, self.cpu = time.monotonic(), cpu_seconds(pid)
+        self.switches, self.threads = switches(pid)
+
+    def end(self):
+        wall, cpu = time.monotonic() - self.wall, cpu_seconds(self.pid) - self.cpu
+        count, threads = switches(self.pid)
+        return {"cpu": cpu / wall, "wakeups": (count - self.switches) / wall, "threads": max(threads, self.threads)}
+
+
+def measure_floor(floor, display, rate, seconds=3.0):
+    """The floor program at a rate (0: a still picture): its CPU share, wake-ups a
+    second, threads and peak memory, over all but its first half second."""
+    process = subprocess.Popen([floor, str(rate), str(seconds + 1.0)], env=display.env(SDL_AUDIODRIVER="dummy"),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(0.5)
+        span = Span(process.pid)
+        time.sleep(seconds)
+        figures = span.end()
+        figures["peak"] = peak_memory_kib(process.pid)
+    finally:
+        process.wait(10)
+    return figures
 
 
 def peak_memory_kib(pid):
@@ -70,14 +126,27 @@ def peak_memory_kib(pid):
     return 0
 
 
+def ratio(a, b):
+    return f"{a / b:.2f} x" if b > 0 else "-"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
+    parser.add_argument("--floor", help="the floor program (default: bench/program/floor_program beside the binary)")
     parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), "..", ".."))
     parser.add_argument("--seconds", type=float, default=3.0, help="how long each level is played")
+    parser.add_argument("--screen", default="1024x768", help="the virtual desktop's size")
     args = parser.parse_args()
+    floor = args.floor or os.path.join(os.path.dirname(args.binary), "bench", "program", "floor_program")
+    width, height = (int(v) for v in args.screen.split("x"))
 
-    display = Display()
+    display = Display(width, height)
+    try:
+        floors = {rate: measure_floor(floor, display, rate) for rate in (0, *LIMITS.values())}
+    except Exception:
+        display.close()
+        raise
     workdir = game_workdir(args.root)
     trace = os.path.join(workdir, "trace.txt")
     launched = time.monotonic()
@@ -93,6 +162,9 @@ def main():
         window = game.window("Gorvix", other_than=dialog)
         game.focus(window)
         time.sleep(1.0)
+        intro = Span(game.process.pid)
+        time.sleep(args.seconds)
+        intro = intro.end()
         game.key("F1")
         for level in (1, 2, 3):
             if level > 1:
@@ -103,11 +175,19 @@ def main():
             # they come, and those from the right take seconds to arrive.
             game.key_down("Left")
             game.key_down("Down")
-            wall, cpu = play(game.process.pid, trace, args.seconds)
-            windows.append((level, wall, cpu))
+            windows.append((level, *play(game.process.pid, trace, args.seconds)))
             game.key_up("Down")
             game.key_up("Left")
         peak = peak_memory_kib(game.process.pid)
+        # Minimised, then back.
+        display.xdotool("windowminimize", "--sync", window)
+        time.sleep(1.0)
+        minimised = Span(game.process.pid)
+        time.sleep(args.seconds)
+        minimised = minimised.end()
+        display.xdotool("windowactivate", "--sync", window)
+        game.focus(window)
+        time.sleep(0.5)
         game.key("Escape")
         exit_code = game.wait()
     finally:
@@ -122,21 +202,38 @@ def main():
             runs.append([])
         runs[-1].append(b)
     runs = [r for r in runs if len(r) > 10]
-    print("| level | limit (ticks/s) | measured (ticks/s) | share of limit | ticks | CPU share |")
-    print("|---|---|---|---|---|---|")
+    print(f"desktop {width} x {height}; ratios are to the floor program at the same rate, in the same run")
+    print()
+    print("| what | ticks/s (share of limit) | CPU share of a core | / floor | wake-ups/s | / floor | threads |")
+    print("|---|---|---|---|---|---|---|")
+    # The intro screen stands still; it is held against the floor at the slowest pace the
+    # game draws at (level 1's), as a still floor costs next to nothing to hold against.
+    slowest = floors[LIMITS[1]]
+    print(f"| intro screen | | {100 * intro['cpu']:.2f} % | {ratio(intro['cpu'], slowest['cpu'])} | "
+          f"{intro['wakeups']:.0f} | {ratio(intro['wakeups'], slowest['wakeups'])} | {intro['threads']} |")
     ok = exit_code == 0
     ok = ok and len(runs) == len(windows)
-    for (level, wall, cpu), run in zip(windows, runs):
+    for (level, wall, cpu, wakeups, threads), run in zip(windows, runs):
         rate = (len(run) - 1) / (run[-1] - run[0])
         share = rate / LIMITS[level]
         ok = ok and share >= 0.98
-        print(f"| {level} | {LIMITS[level]:.1f} | {rate:.2f} | {100 * share:.1f} % | {len(run)} | "
-              f"{100 * cpu / wall:.1f} % |")
+        at = floors[LIMITS[level]]
+        print(f"| level {level} | {rate:.2f} ({100 * share:.1f} %) | {100 * cpu / wall:.2f} % | "
+              f"{ratio(cpu / wall, at['cpu'])} | {wakeups:.0f} | {ratio(wakeups, at['wakeups'])} | {threads} |")
+    print(f"| minimised | | {100 * minimised['cpu']:.2f} % | | {minimised['wakeups']:.0f} | | "
+          f"{minimised['threads']} |")
+    print()
+    print("| floor program at | CPU share of a core | wake-ups/s | threads | peak memory |")
+    print("|---|---|---|---|---|")
+    for rate, f in floors.items():
+        name = "a still picture" if rate == 0 else f"{rate:.1f} frames/s"
+        print(f"| {name} | {100 * f['cpu']:.2f} % | {f['wakeups']:.0f} | {f['threads']} | {f['peak'] / 1024:.1f} MiB |")
     shutil.rmtree(workdir, ignore_errors=True)
+    floor_peak = max(f["peak"] for f in floors.values())
     print()
     print(f"launch to the launcher's first picture: {1000 * launcher_shown:.0f} ms")
     print(f"PLAY (Enter) to the intro screen: {1000 * intro_shown:.0f} ms")
-    print(f"peak memory (VmHWM): {peak / 1024:.1f} MiB")
+    print(f"peak memory (VmHWM) while playing: {peak / 1024:.1f} MiB ({peak / floor_peak:.2f} x the floor's)")
     print(f"exit code {exit_code}")
     return 0 if ok else 1
 

@@ -1,0 +1,76 @@
+// The floor the game's costs are measured against: the plainest SDL2 program that shows
+// an 800 x 600 8-bit picture the way the game does, full screen on the desktop through
+// the window's own surface, scaled to the largest size with its aspect kept. Each frame
+// it changes the picture's middle (as a game tick repaints its playfield), converts the
+// 8-bit picture through its palette onto the window (stretched by SDL when the screen is
+// not the picture's size) and sends it to the desktop, then sleeps until the next frame
+// with SDL_Delay.
+//
+//     floor_program <frames per second> <seconds>
+//
+// A rate of 0 shows one still picture and then only waits for the desktop's events.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  const double rate = argc > 1 ? std::atof(argv[1]) : 50.0;
+  const double seconds = argc > 2 ? std::atof(argv[2]) : 4.0;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "floor: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Window* window = SDL_CreateWindow("Gorvix floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600,
+                                        SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_Surface* colors = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!window || !picture || !colors) {
+    std::fprintf(stderr, "floor: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Color palette[256];
+  for (int i = 0; i < 256; ++i)
+    palette[i] = {static_cast<Uint8>(i), static_cast<Uint8>(255 - i), static_cast<Uint8>(i * 7), 255};
+  SDL_SetPaletteColors(picture->format->palette, palette, 0, 256);
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const Uint64 end = start + static_cast<Uint64>(seconds * frequency);
+  Uint64 next = start;
+  for (int frame = 0; SDL_GetPerformanceCounter() < end; ++frame) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    if (rate <= 0 && frame > 0) {
+      SDL_WaitEventTimeout(nullptr, 200);
+      continue;
+    }
+    // The playfield of the game: 600 x 400 in the middle, new every frame.
+    for (int y = 100; y < 500; ++y) {
+      Uint8* row = static_cast<Uint8*>(picture->pixels) + y * picture->pitch;
+      for (int x = 100; x < 700; ++x) row[x] = static_cast<Uint8>(x + y + frame);
+    }
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    if (screen) {
+      SDL_Rect place;
+      place.h = std::min(screen->h, screen->w * 3 / 4);
+      place.w = place.h * 4 / 3;
+      place.x = (screen->w - place.w) / 2;
+      place.y = (screen->h - place.h) / 2;
+      if (place.w == picture->w) {
+        SDL_BlitSurface(picture, nullptr, screen, &place);
+      } else {
+        SDL_BlitSurface(picture, nullptr, colors, nullptr);
+        SDL_BlitScaled(colors, nullptr, screen, &place);
+      }
+      SDL_UpdateWindowSurface(window);
+    }
+    next += static_cast<Uint64>(frequency / rate);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
+  }
+  SDL_Quit();
+  return 0;
+}

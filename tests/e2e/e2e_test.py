@@ -285,7 +285,8 @@ class Windows(Session):
         time.sleep(1.0)
         game.key("Escape")
         self.assertEqual(game.wait(), 0, game.errors())
-        self.assertEqual(open(settings).read().split("\n")[1:4], ["mode=window", "width=1000", "height=750"])
+        with open(settings) as written:
+            self.assertEqual(written.read().split("\n")[1:4], ["mode=window", "width=1000", "height=750"])
 
         game = self.start(extra_env={"XDG_CONFIG_HOME": config})
         window = self.play(game)
@@ -295,7 +296,8 @@ class Windows(Session):
         self.assertEqual(game.wait(), 0, game.errors())
         self.assertEqual(game.errors(), "")
 
-        open(settings, "w").write("mode=window\nwidth=lots\n")
+        with open(settings, "w") as damaged_file:
+            damaged_file.write("mode=window\nwidth=lots\n")
         game = self.start(extra_env={"XDG_CONFIG_HOME": config})
         window = self.play(game)
         self.assertIn("_NET_WM_STATE_FULLSCREEN", self.display.property(window, "_NET_WM_STATE"),

@@ -72,6 +72,10 @@ class Display:
     def env(self, **extra):
         env = dict(os.environ)
         env["DISPLAY"] = self.name
+        # A sanitizer build's leak checker keeps its list of the suppressions it used to itself:
+        # the tests read what the program says.
+        if "LSAN_OPTIONS" in env:
+            env["LSAN_OPTIONS"] += ":print_suppressions=0"
         env.update(extra)
         return env
 

@@ -285,3 +285,22 @@ test('a page whose program cannot be fetched says it stopped', async () => {
     await o.close();
   }
 });
+
+test('the full-screen button and Alt+Enter switch the page to full screen and back', async () => {
+  const o = await open();
+  try {
+    await startGame(o);
+    const fullscreen = () => o.page.evaluate(() => document.fullscreenElement !== null);
+    await o.page.click('#fullscreen');
+    await waitFor(o, () => document.fullscreenElement !== null, 'full screen from the button');
+    await waitFor(o, () => document.querySelector('#screen').getBoundingClientRect().top === 0,
+                  'the game alone on the screen, without the page\'s header');
+    await o.page.keyboard.down('Alt');
+    await o.page.keyboard.press('Enter');
+    await o.page.keyboard.up('Alt');
+    await waitFor(o, () => document.fullscreenElement === null, 'back from full screen by Alt+Enter');
+    assert.equal(await fullscreen(), false);
+  } finally {
+    await o.close();
+  }
+});

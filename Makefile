@@ -109,8 +109,7 @@ web:
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 serve-web: web
-	@echo "Gorvix at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops it)"
-	@python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT)
+	@python3 platform/host/web/page/serve.py $(WEB_BUILD)/site $(WEB_PORT)
 
 test-web: web
 	cd tests/web && GORVIX_SITE=$(CURDIR)/$(WEB_BUILD)/site node --test page.test.mjs

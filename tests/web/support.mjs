@@ -11,6 +11,9 @@ const TYPES = {
   '.bmp': 'image/bmp', '.wav': 'audio/wav',
 };
 
+// A page isolated from other origins gets the browser's finest clock (5 us steps, not 100).
+export const ISOLATED = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
+
 // Serves root; a path in hidden answers 404 as if the file were not there.
 export async function serveSite(root, hidden = []) {
   const server = createServer(async (request, response) => {
@@ -19,7 +22,7 @@ export async function serveSite(root, hidden = []) {
     try {
       if (file.startsWith('..') || hidden.includes(file)) throw new Error('hidden');
       const body = await readFile(join(root, file));
-      response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
+      response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', ...ISOLATED });
       response.end(body);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain' });

@@ -84,9 +84,13 @@ try {
     console.log(`| ${level} | ${LIMITS[level].toFixed(1)} | ${rate.toFixed(2)} | ${(100 * share).toFixed(1)} % | ` +
                 `${run.length} | ${(100 * busy / wall).toFixed(1)} % |`);
   }
+  const sound = await page.evaluate(() => ({ frames: window.gorvix.audio.frames, starved: window.gorvix.audio.starved,
+                                             rate: window.gorvix.audio.context.sampleRate }));
   await page.keyboard.press('Escape');
   await waitFor(opened, () => window.gorvix.state === 'ended', 'the end');
   console.log();
+  console.log(`sound: ${(sound.frames / sound.rate).toFixed(1)} s rendered, ` +
+              `${(1000 * sound.starved / sound.rate).toFixed(1)} ms of it played as silence for want of samples`);
   console.log(`page load to the launcher's first picture: ${launcher.toFixed(0)} ms`);
   for (const name of (await readdir(SITE)).filter((n) => /\.(wasm|js)$/.test(n)).sort()) {
     const bytes = await readFile(join(SITE, name));

@@ -2,8 +2,10 @@
 // for more while fewer than a few are queued. Starved, it plays silence.
 'use strict';
 
-// About 40 ms at 48 kHz: enough to ride over a slow turn of the program, short enough
-// that an effect is heard soon after it starts.
+// About 43 ms at 48 kHz: the program renders on the browser's turns, which come every
+// few milliseconds even while it sleeps but now and then far apart while the page
+// draws (half as much ran dry for 0.5 % of the time); an effect is still heard soon
+// after it starts.
 const QUEUED_FRAMES = 2048;
 const BLOCK_FRAMES = 512;
 
@@ -13,6 +15,8 @@ class GorvixOutput extends AudioWorkletProcessor {
     this.blocks = [];
     this.offset = 0;      // frames of the first block already played
     this.queued = 0;      // frames queued, asked for included
+    this.starved = 0;     // frames played as silence for want of samples, once playing
+    this.started = false;
     this.port.onmessage = (e) => this.blocks.push(e.data);
   }
 
@@ -34,9 +38,11 @@ class GorvixOutput extends AudioWorkletProcessor {
       }
     }
     this.queued -= i;
+    this.started = this.started || i > 0;
+    if (this.started) this.starved += left.length - i;
     for (; i < left.length; ++i) left[i] = right[i] = 0;
     while (this.queued < QUEUED_FRAMES) {
-      this.port.postMessage(BLOCK_FRAMES);
+      this.port.postMessage({ frames: BLOCK_FRAMES, starved: this.starved });
       this.queued += BLOCK_FRAMES;
     }
     return true;

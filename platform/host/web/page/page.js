@@ -32,7 +32,7 @@ class GorvixPage {
     this.lines = [];
     this.loadStart = performance.now();
     this.firstPicture = null;  // milliseconds from the page's start to the first picture
-    this.audio = { context: null, node: null, frames: 0, peak: 0, kind: '' };
+    this.audio = { context: null, node: null, frames: 0, peak: 0, starved: 0, kind: '' };
     this.refresh = 1e6 / 60;
     this.pressed = new Set();
     this.setUpYield();
@@ -427,7 +427,8 @@ class GorvixPage {
       await context.audioWorklet.addModule('audio_worklet.js');
       const node = new AudioWorkletNode(context, 'gorvix-output', { numberOfInputs: 0, outputChannelCount: [2] });
       node.port.onmessage = (e) => {
-        const samples = block(e.data);
+        this.audio.starved = e.data.starved;
+        const samples = block(e.data.frames);
         node.port.postMessage(samples, [samples.buffer]);
       };
       node.connect(context.destination);

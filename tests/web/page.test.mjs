@@ -16,9 +16,9 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser.close(); });
 
-async function open(hidden = [], width = 1024, height = 768) {
+async function open(hidden = [], width = 1024, height = 768, beforeLoad = null) {
   const site = await serveSite(SITE, hidden);
-  const opened = await openPage(browser, site.url, width, height);
+  const opened = await openPage(browser, site.url, width, height, beforeLoad);
   opened.close = async () => { await opened.page.close(); await site.close(); };
   return opened;
 }
@@ -204,29 +204,23 @@ test('F1, walking and a missile move the game, the missile is heard, and ESC end
 });
 
 test('a page without sound says so in a message box over the page, which Enter closes', async () => {
-  const site = await serveSite(SITE);
-  const page = await browser.newPage();
+  const o = await open([], 1024, 768, () => {
+    delete window.AudioContext;
+    delete window.webkitAudioContext;
+  });
   try {
-    await page.evaluateOnNewDocument(() => {
-      delete window.AudioContext;
-      delete window.webkitAudioContext;
-    });
-    const o = { page, lines: [] };
-    page.on('console', (message) => o.lines.push(message.text()));
-    await page.goto(site.url);
     await launcherShown(o);
-    await page.keyboard.press('Enter');
+    await o.page.keyboard.press('Enter');
     await waitFor(o, () => !document.querySelector('#message').hidden, 'the message box');
-    const box = await page.evaluate(() => document.querySelector('#message').innerText);
+    const box = await o.page.evaluate(() => document.querySelector('#message').innerText);
     assert.match(box, /SOUND DEVICE ERROR/);
     assert.match(box, /Couldn't initialize sound device\. Try again with sound disabled\./);
-    assert.equal(await page.evaluate(() => window.gorvix.state), 'running', 'the program waits for the box');
-    await page.keyboard.press('Enter');
+    assert.equal(await o.page.evaluate(() => window.gorvix.state), 'running', 'the program waits for the box');
+    await o.page.keyboard.press('Enter');
     await waitFor(o, () => document.querySelector('#message').hidden && window.gorvix.state === 'ended',
                   'the box closed and the program ended');
   } finally {
-    await page.close();
-    await site.close();
+    await o.close();
   }
 });
 
@@ -300,6 +294,24 @@ test('the full-screen button and Alt+Enter switch the page to full screen and ba
     await o.page.keyboard.up('Alt');
     await waitFor(o, () => document.fullscreenElement === null, 'back from full screen by Alt+Enter');
     assert.equal(await fullscreen(), false);
+  } finally {
+    await o.close();
+  }
+});
+
+test('where no audio worklet can run, a script processor plays the mixer\'s output', async () => {
+  // As on a page served over plain http from another machine.
+  const o = await open([], 1024, 768, () => {
+    Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet', { get: () => undefined });
+  });
+  try {
+    await startGame(o);
+    await o.page.keyboard.press('F1');
+    await pause(300);
+    await o.page.evaluate(() => { window.gorvix.audio.peak = 0; });
+    await hold(o, 'ArrowUp', 100);
+    await waitFor(o, () => window.gorvix.audio.peak > 0.05, 'the missile\'s sound through the script processor', 3000);
+    assert.equal(await o.page.evaluate(() => window.gorvix.audio.kind), 'script');
   } finally {
     await o.close();
   }

@@ -43,9 +43,11 @@ export function launchBrowser() {
   return puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });
 }
 
-export async function openPage(browser, url, width = 1024, height = 768) {
+// beforeLoad runs in the page before any of its scripts (to take a browser feature away).
+export async function openPage(browser, url, width = 1024, height = 768, beforeLoad = null) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: 1 });
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));
   page.on('pageerror', (error) => lines.push('page error: ' + error.message));

@@ -23,10 +23,10 @@ constexpr uint64_t kPacedChangesPerSecond = 200;
 // second), so that a program whose pictures now come sooner than before is seen doing
 // so within one of them.
 constexpr uint64_t kLongestSleepsPerSecond = 50;
-// From its expected time a picture is waited for in naps this short (50 us), for up to
-// 5 ms; a picture later still means that the program has stopped drawing.
+// From its expected time a picture is waited for in naps this short (50 us); from 2 ms
+// after it, in naps of half the delay.
 constexpr uint64_t kNapsPerSecond = 20'000;
-constexpr uint64_t kLateWindowsPerSecond = 200;
+constexpr uint64_t kShortNapsPerSecond = 500;
 // A flip woken for a picture that comes at once wakes at least this much earlier the next
 // time (50 us); ten times that when the pace is new, and never more than 64 times.
 constexpr uint64_t kProbesPerSecond = 20'000;
@@ -100,9 +100,12 @@ uint64_t WakeAfterIdleFlip(DirectDrawObject& display, uint64_t now) {
     const uint64_t due = display.lastChangeCount + display.pauseEstimate;
     if (now < due) {
       wake = std::min(wake, due);
-    } else if (now < due + frequency / kLateWindowsPerSecond) {
+    } else {
+      // Past its time the picture is waited for in short naps, then in naps that grow
+      // with the delay, so a program that slowed down is found late by half the change.
       display.checkedWhenDue = true;
-      wake = std::min(wake, now + frequency / kNapsPerSecond);
+      const uint64_t late = now - due;
+      wake = std::min(wake, now + (late < frequency / kShortNapsPerSecond ? frequency / kNapsPerSecond : late / 2));
     }
   }
   const uint64_t interval = HostPresentInterval(display.host);

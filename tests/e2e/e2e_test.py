@@ -24,9 +24,12 @@ EXIT_BUTTON = (170 + 27, 24 + 7)
 class Session(unittest.TestCase):
     """A fresh virtual desktop and a working directory with the game's files, per test."""
 
+    # The desktop's size; tests that read the picture's pixels take one of twice the
+    # picture's size, where full screen shows each of its pixels as a 2 x 2 square.
+    SCREEN = (1024, 768)
+
     def setUp(self):
-        # Twice the picture's size: full screen shows each of its pixels as a 2 x 2 square.
-        self.display = Display(1600, 1200)
+        self.display = Display(*self.SCREEN)
         self.addCleanup(self.display.close)
         self.workdir = game_workdir(ARGS.root)
         self.addCleanup(shutil.rmtree, self.workdir, True)
@@ -80,6 +83,8 @@ class Session(unittest.TestCase):
 
 
 class EndToEnd(Session):
+    SCREEN = (1600, 1200)
+
     def test_launcher_name_and_play(self):
         game = self.start(extra_env={"SDL_AUDIODRIVER": "dummy"})
         self.play(game, name="Ada")

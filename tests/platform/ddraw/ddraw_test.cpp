@@ -427,14 +427,19 @@ TEST_F(DirectDrawTest, AFlipWithNothingNewSleepsUntilTheNextPictureIsExpected) {
   MakeChain();
   constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
   DDBLTFX fill = FillOf(1);
-  // A program that starts a new picture every 40 ms and flips in between without drawing.
+  // A program that starts a new picture every 40 ms and flips in between without
+  // drawing, the last time half a millisecond (one flip) before it draws.
   const uint64_t start = HostClockCount() + 1000 * kMs;
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < 5; ++k) {
+    if (k > 0) {
+      HeadlessSetClock(start + k * 40 * kMs - kMs / 2);
+      ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    }
     HeadlessSetClock(start + k * 40 * kMs);
     ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
   }
-  const uint64_t last = start + 120 * kMs;  // the latest new picture
+  const uint64_t last = start + 160 * kMs;  // the latest new picture
   // The flip keeps probing a little earlier than the pace it saw, never by much.
   const struct {
     const char* what;
@@ -443,8 +448,9 @@ TEST_F(DirectDrawTest, AFlipWithNothingNewSleepsUntilTheNextPictureIsExpected) {
   } cases[] = {
       {"long before the next picture: the longest sleep", last + 1 * kMs, last + 21 * kMs, last + 21 * kMs},
       {"shortly before it: until it is expected", last + 25 * kMs, last + 38 * kMs, last + 40 * kMs},
-      {"when it is due: a short nap", last + 41 * kMs, last + 41 * kMs + kMs / 20, last + 41 * kMs + kMs / 20},
-      {"long overdue: the program stopped, the longest sleep", last + 50 * kMs, last + 70 * kMs, last + 70 * kMs},
+      {"a millisecond after it: a short nap", last + 41 * kMs, last + 41 * kMs + kMs / 20,
+       last + 41 * kMs + kMs / 20},
+      {"10 ms overdue: a nap of half the delay", last + 50 * kMs, last + 55 * kMs, last + 56 * kMs},
   };
   for (const auto& c : cases) {
     HeadlessSetClock(c.at);

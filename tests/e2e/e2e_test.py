@@ -58,6 +58,16 @@ class Session(unittest.TestCase):
         time.sleep(0.5)
         return window
 
+    def comes_to_show(self, predicate, timeout=5):
+        """Whether the screen comes to satisfy predicate(screenshot) within timeout seconds:
+        a loaded machine may take a while to draw what a key asked for."""
+        deadline = time.time() + timeout
+        while not predicate(self.display.screenshot()):
+            if time.time() > deadline:
+                return False
+            time.sleep(0.1)
+        return True
+
     def at(self, shot, x, y):
         """The screen's pixel at the middle of picture point (x, y): the 800 x 600 picture
         fills the screen at a whole scale here."""
@@ -114,12 +124,10 @@ class EndToEnd(Session):
 
     def test_a_latin_name_in_the_launcher_and_the_panel(self):
         game = self.start()
-        # (xdotool types its non-ASCII capitals in lower case: the capitals are the headless tests'.)
-        self.play(game, name="Ren\u00e9e M\u00fcller-Gro\u00df")
+        self.play(game, name="Zo\u00eb \u00c5ngstr\u00f6m-Gro\u00df")
         game.key("F1")
-        time.sleep(0.3)
-        shot = self.display.screenshot()
-        self.assertTrue(self.text_at(shot, 10, 505, "Ren\u00e9e M\u00fcller-Gro\u00df".encode("cp1252")),
+        name = "Zo\u00eb \u00c5ngstr\u00f6m-Gro\u00df".encode("cp1252")
+        self.assertTrue(self.comes_to_show(lambda shot: self.text_at(shot, 10, 505, name)),
                         "the name is not on the status panel in its own letters")
         game.key("Escape")
         self.assertEqual(game.wait(), 0, game.errors())

@@ -82,6 +82,31 @@ class Display:
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True)
 
+    def map_letters(self, text):
+        """Puts each letter of text that no key types yet on a spare key of its own, capital
+        on the shifted level. Otherwise xdotool maps a key for it just before pressing it and
+        takes it back just after: a program slow to read its events then looks the key up in
+        the keyboard map as it is by then, and types the wrong letter."""
+        table = subprocess.run(["xmodmap", "-pke"], env=self.env(), capture_output=True, text=True, check=True).stdout
+        mapped, spare = set(), []
+        for line in table.splitlines():
+            code, _, syms = line.partition("=")
+            syms = syms.split()
+            if syms:
+                mapped.update(syms)
+            else:
+                spare.append(int(code.split()[1]))
+        assignments = []
+        for letter in sorted({c.lower() for c in text if ord(c) > 0x7E}):
+            # Latin-1 letters have keysyms of their own value; the others are Unicode keysyms.
+            capital = letter.upper() if len(letter.upper()) == 1 else letter  # ß has no capital of its own
+            lower, upper = (f"0x{ord(c):04x}" if ord(c) < 0x100 else f"U{ord(c):04X}" for c in (letter, capital))
+            if lower in mapped or not spare:
+                continue
+            assignments += ["-e", f"keycode {spare.pop()} = {lower} {upper}"]
+        if assignments:
+            subprocess.run(["xmodmap", *assignments], env=self.env(), capture_output=True, check=True)
+
     def windows(self):
         """(id, title) of every window the window manager shows, oldest first."""
         def prop(args):
@@ -222,6 +247,7 @@ class Game:
         self.display.xdotool("windowfocus", "--sync", window)
 
     def type(self, text):
+        self.display.map_letters(text)
         self.display.xdotool("type", "--delay", "30", text)
 
     def key(self, *keys):

@@ -245,7 +245,7 @@ int NearestColorIndex(const COLORREF* colors, int count, COLORREF color) {
 int NearestColorCache::Find(const COLORREF* colors, int count, COLORREF color) {
   const uint32_t rgb = static_cast<uint32_t>(color) & 0x00FFFFFFu;
   const uint32_t key = rgb | 0x01000000u;
-  Slot& slot = slots_[static_cast<uint32_t>(rgb * 2654435761u) >> 20];
+  Slot& slot = slots_[static_cast<uint32_t>(rgb * 2654435761u) >> (32 - kSlotBits)];
   if (slot.key != key) {
     slot.key = key;
     slot.index = static_cast<uint8_t>(NearestColorIndex(colors, count, rgb));

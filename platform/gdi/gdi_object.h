@@ -24,7 +24,9 @@ class NearestColorCache {
     uint32_t key = 0;  // the colour with bit 24 set, 0 while empty
     uint8_t index = 0;
   };
-  std::array<Slot, 4096> slots_{};
+  // Room for the thousands of colours of smoothly drawn art, each in the slot its hash names.
+  static constexpr int kSlotBits = 15;
+  std::array<Slot, 1u << kSlotBits> slots_{};
 };
 
 // What a surface's context draws into. The surface's owner is asked again at every

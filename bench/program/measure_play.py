@@ -8,7 +8,7 @@ picture the same way) runs at each level's rate and as a still picture, and each
 is also given as a ratio to the floor's.
 
     python3 bench/program/measure_play.py --binary build/gorvix [--seconds 3]
-        [--floor build/bench/program/floor_program] [--screen 1024x768]
+        [--floor build/bench/program/floor_program] [--screen 800x600]
 
 The layer's trace (GORVIX_TRACE) notes every keyboard read, and the game reads the
 keyboard exactly once per tick. A level's CPU share is taken over the span in which
@@ -136,7 +136,7 @@ def main():
     parser.add_argument("--floor", help="the floor program (default: bench/program/floor_program beside the binary)")
     parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), "..", ".."))
     parser.add_argument("--seconds", type=float, default=3.0, help="how long each level is played")
-    parser.add_argument("--screen", default="1024x768", help="the virtual desktop's size")
+    parser.add_argument("--screen", default="800x600", help="the virtual desktop's size")
     args = parser.parse_args()
     floor = args.floor or os.path.join(os.path.dirname(args.binary), "bench", "program", "floor_program")
     width, height = (int(v) for v in args.screen.split("x"))

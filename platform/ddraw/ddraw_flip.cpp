@@ -23,9 +23,9 @@ constexpr uint64_t kPacedChangesPerSecond = 200;
 // second), so that a program whose pictures now come sooner than before is seen doing
 // so within one of them.
 constexpr uint64_t kLongestSleepsPerSecond = 50;
-// From its expected time a picture is waited for in naps this short (50 us); from 2 ms
-// after it, in naps of half the delay.
-constexpr uint64_t kNapsPerSecond = 20'000;
+// From 0.3 ms before its expected time to 2 ms after it, a picture is waited for
+// without sleeping; later, in naps of half the delay.
+constexpr uint64_t kRunOnsPerSecond = 3333;
 constexpr uint64_t kShortNapsPerSecond = 500;
 // A flip woken for a picture that comes at once wakes at least this much earlier the next
 // time (50 us); ten times that when the pace is new, and never more than 64 times.
@@ -98,14 +98,17 @@ uint64_t WakeAfterIdleFlip(DirectDrawObject& display, uint64_t now) {
   uint64_t wake = now + frequency / kLongestSleepsPerSecond;
   if (display.pauseEstimate >= frequency / kPacedChangesPerSecond) {
     const uint64_t due = display.lastChangeCount + display.pauseEstimate;
-    if (now < due) {
-      wake = std::min(wake, due);
+    if (now + frequency / kRunOnsPerSecond < due) {
+      // Waking takes its time, longer on a busy machine: the flip wakes a little early.
+      wake = std::min(wake, due - frequency / kRunOnsPerSecond);
+    } else if (now < due) {
+      wake = now;
     } else {
-      // Past its time the picture is waited for in short naps, then in naps that grow
-      // with the delay, so a program that slowed down is found late by half the change.
+      // Past its time the picture is waited for without sleeping, then in naps that
+      // grow with the delay, so a program that slowed down is found late by half the change.
       display.checkedWhenDue = true;
       const uint64_t late = now - due;
-      wake = std::min(wake, now + (late < frequency / kShortNapsPerSecond ? frequency / kNapsPerSecond : late / 2));
+      wake = std::min(wake, late < frequency / kShortNapsPerSecond ? now : now + late / 2);
     }
   }
   const uint64_t interval = HostPresentInterval(display.host);

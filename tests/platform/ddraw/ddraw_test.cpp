@@ -447,9 +447,10 @@ TEST_F(DirectDrawTest, AFlipWithNothingNewSleepsUntilTheNextPictureIsExpected) {
     uint64_t earliest, latest;
   } cases[] = {
       {"long before the next picture: the longest sleep", last + 1 * kMs, last + 21 * kMs, last + 21 * kMs},
-      {"shortly before it: until it is expected", last + 25 * kMs, last + 38 * kMs, last + 40 * kMs},
-      {"a millisecond after it: a short nap", last + 41 * kMs, last + 41 * kMs + kMs / 20,
-       last + 41 * kMs + kMs / 20},
+      {"shortly before it: until just before it is expected", last + 25 * kMs, last + 37 * kMs, last + 40 * kMs},
+      {"just before it: at once", last + 39 * kMs + kMs * 9 / 10, last + 39 * kMs + kMs * 9 / 10,
+       last + 39 * kMs + kMs * 9 / 10},
+      {"a millisecond after it: at once", last + 41 * kMs, last + 41 * kMs, last + 41 * kMs},
       {"10 ms overdue: a nap of half the delay", last + 50 * kMs, last + 55 * kMs, last + 56 * kMs},
   };
   for (const auto& c : cases) {

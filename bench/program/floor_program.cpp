@@ -4,7 +4,8 @@
 // it changes the picture's middle (as a game tick repaints its playfield), converts the
 // 8-bit picture through its palette onto the window (stretched by SDL when the screen is
 // not the picture's size) and sends it to the desktop, then sleeps until the next frame
-// with SDL_Delay.
+// with SDL_Delay. Like the game with its sound on, it keeps an audio output open (48 kHz
+// stereo float in blocks of 512 frames) playing silence.
 //
 //     floor_program <frames per second> <seconds>
 //
@@ -14,15 +15,24 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
   const double rate = argc > 1 ? std::atof(argv[1]) : 50.0;
   const double seconds = argc > 2 ? std::atof(argv[2]) : 4.0;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "floor: %s\n", SDL_GetError());
     return 1;
   }
+  SDL_AudioSpec sound = {};
+  sound.freq = 48000;
+  sound.format = AUDIO_F32SYS;
+  sound.channels = 2;
+  sound.samples = 512;
+  sound.callback = [](void*, Uint8* out, int bytes) { std::memset(out, 0, static_cast<size_t>(bytes)); };
+  const SDL_AudioDeviceID output = SDL_OpenAudioDevice(nullptr, 0, &sound, nullptr, 0);
+  if (output) SDL_PauseAudioDevice(output, 0);
   SDL_Window* window = SDL_CreateWindow("Gorvix floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600,
                                         SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 8, SDL_PIXELFORMAT_INDEX8);

@@ -57,23 +57,27 @@ bool NotePace(DirectDrawObject& display, const DirectDrawSurfaceObject& front, u
   if (display.lastChangeCount && display.drawStartCount) {
     const uint64_t pause =
         display.drawStartCount > display.lastChangeCount ? display.drawStartCount - display.lastChangeCount : 0;
-    // A program that was looked at when its picture was expected and had not drawn yet
-    // paused this long of its own accord, give or take a nap; so, roughly, did one whose
-    // pace was not known. One that drew as soon as the flip woke may have waited for the
+    // A program seen not ready at a flip that found nothing new, and drawing after that
+    // flip returned, started its picture in between: half way is the next guess, so a
+    // faster or slower pace is found within a picture or two and a steady one stays put.
+    // One never seen waiting drew as soon as the flip let it and may have waited for the
     // flip: the next wake-ups come earlier and earlier (twice as much each time) until
     // one finds it not ready yet.
     const uint64_t probe = HostClockFrequency() / kProbesPerSecond;
     const bool paced = display.pauseEstimate >= HostClockFrequency() / kPacedChangesPerSecond;
-    if (display.checkedWhenDue || !paced) {
+    if (!paced) {
       display.pauseEstimate = pause;
-      display.probeStep = display.checkedWhenDue ? probe : kFirstProbes * probe;
+      display.probeStep = kFirstProbes * probe;
+    } else if (display.idleFlipCount > display.lastChangeCount) {
+      const uint64_t notReady = std::min(display.idleFlipCount - display.lastChangeCount, pause);
+      display.pauseEstimate = notReady + (pause - notReady) / 2;
+      display.probeStep = probe;
     } else {
       display.pauseEstimate = std::min(display.pauseEstimate, pause);
       display.pauseEstimate -= std::min(display.pauseEstimate, display.probeStep);
       display.probeStep = std::min(2 * display.probeStep, kLongestProbes * probe);
     }
   }
-  display.checkedWhenDue = false;
   display.lastChangeCount = flipCount;
   display.drawStartCount = 0;
   return true;
@@ -106,7 +110,6 @@ uint64_t WakeAfterIdleFlip(DirectDrawObject& display, uint64_t now) {
     } else {
       // Past its time the picture is waited for without sleeping, then in naps that
       // grow with the delay, so a program that slowed down is found late by half the change.
-      display.checkedWhenDue = true;
       const uint64_t late = now - due;
       wake = std::min(wake, late < frequency / kShortNapsPerSecond ? now : now + late / 2);
     }
@@ -228,7 +231,9 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
     HostFlipWait(display.lastPresentCount + HostPresentInterval(display.host));
     PresentPrimary(display, false);
   } else {
-    HostFlipWait(WakeAfterIdleFlip(display, HostClockCount()));
+    const uint64_t now = HostClockCount();
+    display.idleFlipCount = now;
+    HostFlipWait(WakeAfterIdleFlip(display, now));
   }
   return DD_OK;
 }

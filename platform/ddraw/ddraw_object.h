@@ -98,7 +98,7 @@ struct DirectDrawObject : IDirectDraw7 {
   uint64_t lastChangeCount = 0;
   uint64_t drawStartCount = 0;
   uint64_t pauseEstimate = 0;
-  bool checkedWhenDue = false;  // a flip came after the expected start, before the drawing
+  uint64_t idleFlipCount = 0;   // the latest flip that found nothing new: not ready to draw then
   uint64_t probeStep = 0;       // how much earlier the next wake-up comes when it was late
 
   // Whether the program may use its surfaces again: in exclusive mode, only while its

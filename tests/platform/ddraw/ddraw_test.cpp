@@ -470,6 +470,40 @@ TEST_F(DirectDrawTest, AFlipWithNothingNewSleepsUntilTheNextPictureIsExpected) {
   EXPECT_EQ(HeadlessFlipWaitTarget(), idle + 20 * kMs);
 }
 
+TEST_F(DirectDrawTest, AFasterPaceIsFoundWithinOnePicture) {
+  MakeChain();
+  constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
+  DDBLTFX fill = FillOf(1);
+  // Pictures every 40 ms, the program flipping without drawing half a millisecond
+  // before each, as a steadily paced game does.
+  uint64_t at = HostClockCount() + 1000 * kMs;
+  for (int k = 0; k < 5; ++k, at += 40 * kMs) {
+    if (k > 0) {
+      HeadlessSetClock(at - kMs / 2);
+      ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    }
+    HeadlessSetClock(at);
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  }
+  // Now it is ready every 30 ms, but the flip sleeps to the old pace: seen not ready at
+  // 20 ms, the program draws the moment the flip lets it go, late.
+  const uint64_t last = at - 40 * kMs;
+  HeadlessSetClock(last + 20 * kMs);
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  const uint64_t late = HeadlessFlipWaitTarget();
+  ASSERT_GT(late, last + 35 * kMs);
+  HeadlessSetClock(late);
+  ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  // The next picture is looked for no later than the new pace, not a probe earlier
+  // than the old one.
+  HeadlessSetClock(late + 21 * kMs);
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_LE(HeadlessFlipWaitTarget(), late + 30 * kMs);
+  EXPECT_GE(HeadlessFlipWaitTarget(), late + 21 * kMs);
+}
+
 TEST_F(DirectDrawTest, PalettesCheckTheirSizeAndRanges) {
   PALETTEENTRY entries[256] = {};
   for (int i = 0; i < 256; ++i) entries[i] = {static_cast<BYTE>(i), 0, 0, 0};

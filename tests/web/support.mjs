@@ -30,7 +30,14 @@ export async function serveSite(root, hidden = []) {
     }
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  // The browser's network service outlives the page and keeps its sockets to us open,
+  // some never used (opened ahead of a request): close() alone would wait for the
+  // browser to drop them, a minute or more later.
+  const close = () => new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
+  return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }
 
 export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';

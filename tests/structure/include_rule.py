@@ -15,16 +15,15 @@ HOST = "platform/host"
 KERNEL = ["platform/kernel", HOST]
 GDI = ["platform/gdi"] + KERNEL
 USER = ["platform/user"] + GDI
-ABOVE_USER = USER
 
 # Each folder, and the folders whose headers its files may include.
 ALLOWED = {
     "platform/kernel": KERNEL,
     "platform/gdi": GDI,
     "platform/user": USER,
-    "platform/ddraw": ["platform/ddraw"] + ABOVE_USER,
-    "platform/dsound": ["platform/dsound"] + ABOVE_USER,
-    "platform/dinput": ["platform/dinput"] + ABOVE_USER,
+    "platform/ddraw": ["platform/ddraw"] + USER,
+    "platform/dsound": ["platform/dsound"] + USER,
+    "platform/dinput": ["platform/dinput"] + USER,
     "platform/entry": ["platform/entry", "platform/kernel"],
     HOST: [HOST],
     HOST + "/sdl": [HOST + "/sdl", HOST],

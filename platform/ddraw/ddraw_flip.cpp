@@ -32,6 +32,11 @@ constexpr uint64_t kShortNapsPerSecond = 500;
 constexpr uint64_t kProbesPerSecond = 20'000;
 constexpr uint64_t kFirstProbes = 10;
 constexpr uint64_t kLongestProbes = 64;
+// While the program's pace is not known (it has just begun pausing between pictures, or
+// it slept), a flip with nothing new sleeps at most 2 ms at a time for the first 100 ms
+// after a new picture, so that its first pause is found within a couple of milliseconds.
+constexpr uint64_t kSearchSleepsPerSecond = 500;
+constexpr uint64_t kSearchesPerSecond = 10;
 // A lost flip with the window minimised waits this long at most (a quarter second) for
 // the window's return.
 constexpr uint64_t kAwayWaitsPerSecond = 4;
@@ -46,10 +51,16 @@ const SurfaceMemory* NewestFinished(const DirectDrawSurfaceObject& front) {
   return best;
 }
 
-// Notes a flip of the primary chain at flipCount; true when it brought a new picture. The
-// program's pause, from the last new picture to its first drawing of the next one,
-// keeps the estimate of when the next one will start.
-bool NotePace(DirectDrawObject& display, const DirectDrawSurfaceObject& front, uint64_t flipCount) {
+bool Paced(const DirectDrawObject& display) {
+  return display.pauseEstimate >= HostClockFrequency() / kPacedChangesPerSecond;
+}
+
+// Notes a flip of the primary chain; true when it brought a new picture. The program's
+// pause, from the return of the flip that showed its last new picture to its first
+// drawing of the next one, keeps the estimate of when the next one will start. (From
+// the return, as a flip may have waited for the refresh: a program that draws again at
+// once pauses for nothing.)
+bool NotePace(DirectDrawObject& display, const DirectDrawSurfaceObject& front) {
   const SurfaceMemory* newest = NewestFinished(front);
   if (newest->bytes.get() == display.newestBytes && newest->stamp == display.newestStamp) return false;
   display.newestBytes = newest->bytes.get();
@@ -64,21 +75,19 @@ bool NotePace(DirectDrawObject& display, const DirectDrawSurfaceObject& front, u
     // flip: the next wake-ups come earlier and earlier (twice as much each time) until
     // one finds it not ready yet.
     const uint64_t probe = HostClockFrequency() / kProbesPerSecond;
-    const bool paced = display.pauseEstimate >= HostClockFrequency() / kPacedChangesPerSecond;
-    if (!paced) {
-      display.pauseEstimate = pause;
-      display.probeStep = kFirstProbes * probe;
-    } else if (display.idleFlipCount > display.lastChangeCount) {
+    if (display.idleFlipCount > display.lastChangeCount) {
       const uint64_t notReady = std::min(display.idleFlipCount - display.lastChangeCount, pause);
       display.pauseEstimate = notReady + (pause - notReady) / 2;
       display.probeStep = probe;
+    } else if (!Paced(display)) {
+      display.pauseEstimate = pause;
+      display.probeStep = kFirstProbes * probe;
     } else {
       display.pauseEstimate = std::min(display.pauseEstimate, pause);
       display.pauseEstimate -= std::min(display.pauseEstimate, display.probeStep);
       display.probeStep = std::min(2 * display.probeStep, kLongestProbes * probe);
     }
   }
-  display.lastChangeCount = flipCount;
   display.drawStartCount = 0;
   return true;
 }
@@ -100,7 +109,10 @@ uint64_t PaletteVersionOf(const DirectDrawSurfaceObject& front) {
 uint64_t WakeAfterIdleFlip(DirectDrawObject& display, uint64_t now) {
   const uint64_t frequency = HostClockFrequency();
   uint64_t wake = now + frequency / kLongestSleepsPerSecond;
-  if (display.pauseEstimate >= frequency / kPacedChangesPerSecond) {
+  if (!Paced(display)) {
+    if (display.lastChangeCount && now - display.lastChangeCount < frequency / kSearchesPerSecond)
+      wake = now + frequency / kSearchSleepsPerSecond;
+  } else {
     const uint64_t due = display.lastChangeCount + display.pauseEstimate;
     if (now + frequency / kRunOnsPerSecond < due) {
       // Waking takes its time, longer on a busy machine: the flip wakes a little early.
@@ -220,20 +232,26 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
     if (wait) HostFlipWait(HostClockCount());
     return DD_OK;
   }
-  // The pace is noted at the flip, before presenting takes its time.
-  const bool changed = NotePace(display, *self, HostClockCount());
+  const bool changed = NotePace(display, *self);
   const bool presented = PresentPrimary(display, false);
-  if (!wait) return DD_OK;
-  if (!display.host || (changed && presented)) {
-    HostFlipWait(HostClockCount());
-  } else if (changed) {
-    // A new picture within one refresh of the last: the flip can be made at the next.
-    HostFlipWait(display.lastPresentCount + HostPresentInterval(display.host));
-    PresentPrimary(display, false);
-  } else {
-    const uint64_t now = HostClockCount();
-    display.idleFlipCount = now;
-    HostFlipWait(WakeAfterIdleFlip(display, now));
+  if (wait) {
+    if (!display.host || (changed && presented)) {
+      HostFlipWait(HostClockCount());
+    } else if (changed) {
+      // A new picture within one refresh of the last: the flip can be made at the next.
+      HostFlipWait(display.lastPresentCount + HostPresentInterval(display.host));
+      PresentPrimary(display, false);
+    } else {
+      const uint64_t now = HostClockCount();
+      display.idleFlipCount = now;
+      HostFlipWait(WakeAfterIdleFlip(display, now));
+    }
   }
+  if (changed) display.lastChangeCount = HostClockCount();
   return DD_OK;
+}
+
+void ForgetPace(DirectDrawObject& display) {
+  display.lastChangeCount = 0;
+  display.pauseEstimate = 0;
 }

@@ -22,10 +22,12 @@ GUID DisplayGuid(int display) {
 }
 
 // Before the program sleeps, each full-screen display shows what was flipped since its
-// last present.
+// last present, and forgets the program's pace.
 void PresentBeforeSleep() {
-  for (DirectDrawObject* display : DirectDrawLiveObjects())
+  for (DirectDrawObject* display : DirectDrawLiveObjects()) {
     if (display->exclusive) PresentPrimary(*display, true);
+    ForgetPace(*display);
+  }
 }
 
 bool IsNullGuid(const GUID& guid) {

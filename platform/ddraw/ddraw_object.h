@@ -90,9 +90,9 @@ struct DirectDrawObject : IDirectDraw7 {
   uint64_t lastPresentedPalette = 0;
   uint64_t presentSerial = 0;
   bool presentedOnce = false;
-  // The program's pace: when the chain's newest picture last changed, when the program
-  // first drew into the chain after that (0: not yet), and the shortest pause it has
-  // kept between a new picture and starting the next (0: none seen).
+  // The program's pace: when the flip that brought the chain's newest picture returned,
+  // when the program first drew into the chain after that (0: not yet), and the pause it
+  // is expected to keep between a new picture and starting the next (0: none known).
   const uint8_t* newestBytes = nullptr;
   uint64_t newestStamp = 0;
   uint64_t lastChangeCount = 0;
@@ -145,4 +145,7 @@ void DescribePixelFormat(DDPIXELFORMAT& format);
 // Shows the primary chain's newest finished picture if it changed and presenting is
 // due (or, with force, whenever it changed); true when it presented.
 bool PresentPrimary(DirectDrawObject& display, bool force);
+// A program that sleeps instead of flipping paces itself no more: its pace is found
+// anew from its next pictures.
+void ForgetPace(DirectDrawObject& display);
 

@@ -3,6 +3,7 @@
 // drivers, and losing and restoring surfaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -459,15 +460,19 @@ TEST_F(DirectDrawTest, AFlipWithNothingNewSleepsUntilTheNextPictureIsExpected) {
     EXPECT_GE(HeadlessFlipWaitTarget(), c.earliest) << c.what;
     EXPECT_LE(HeadlessFlipWaitTarget(), c.latest) << c.what;
   }
-  // A program that draws before every flip is shown at the display's pace; with nothing
-  // new it sleeps the longest.
+  // A program that draws before every flip is shown at the display's pace and keeps no
+  // pace of its own: with nothing new, its next picture is looked for every 2 ms for a
+  // tenth of a second, then in the longest sleeps.
   for (int k = 0; k < 4; ++k) {
     ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
   }
-  const uint64_t idle = HostClockCount();
+  const uint64_t shown = HostClockCount();
   ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  EXPECT_EQ(HeadlessFlipWaitTarget(), idle + 20 * kMs);
+  EXPECT_EQ(HeadlessFlipWaitTarget(), shown + 2 * kMs);
+  HeadlessSetClock(shown + 100 * kMs);
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(HeadlessFlipWaitTarget(), shown + 120 * kMs);
 }
 
 TEST_F(DirectDrawTest, AFasterPaceIsFoundWithinOnePicture) {
@@ -502,6 +507,48 @@ TEST_F(DirectDrawTest, AFasterPaceIsFoundWithinOnePicture) {
   ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
   EXPECT_LE(HeadlessFlipWaitTarget(), late + 30 * kMs);
   EXPECT_GE(HeadlessFlipWaitTarget(), late + 21 * kMs);
+}
+
+TEST_F(DirectDrawTest, AfterASleepANewPaceIsFoundWithinTwoMilliseconds) {
+  MakeChain();
+  constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
+  DDBLTFX fill = FillOf(1);
+  // A program that draws a picture when its stopwatch has run 30 ms since the last one
+  // and flips without drawing until then, where each flip lets the clock run to the
+  // time the flip meant to wake. Returns when the picture was started.
+  const auto nextPicture = [&](uint64_t shown) {
+    while (HostClockCount() < shown + 30 * kMs) {
+      EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+      HeadlessSetClock(std::max(HostClockCount(), HeadlessFlipWaitTarget()));
+    }
+    const uint64_t started = HostClockCount();
+    EXPECT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+    EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    return started;
+  };
+  // Paced at 40 ms, as on the level before.
+  uint64_t at = HostClockCount() + 1000 * kMs;
+  for (int k = 0; k < 5; ++k, at += 40 * kMs) {
+    if (k > 0) {
+      HeadlessSetClock(at - kMs / 2);
+      ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    }
+    HeadlessSetClock(at);
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  }
+  // It sleeps (a count between levels), then draws every 30 ms: the first pause is found
+  // within 2 ms, and the ones after it within a fraction of a millisecond.
+  Sleep(500);
+  ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  uint64_t shown = HostClockCount();
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const uint64_t started = nextPicture(shown);
+    EXPECT_LE(started - shown, (k == 0 ? 32 : 31) * kMs);
+    shown = HostClockCount();
+  }
 }
 
 TEST_F(DirectDrawTest, PalettesCheckTheirSizeAndRanges) {

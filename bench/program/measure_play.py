@@ -29,9 +29,17 @@ LIMITS = {1: 25.0, 2: 1 / 0.03000000074505806, 3: 50.0}
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    """The CPU time of all the process's threads so far, to the nanosecond (the
+    scheduler's own count: /proc's utime and stime step by 10 ms, a quarter of a percent
+    over four seconds)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except FileNotFoundError:
+            pass
+    return total / 1e9
 
 
 def wait_for_trace(trace, what, after=0.0, timeout=20.0):

@@ -23,10 +23,15 @@ constexpr uint64_t kPacedChangesPerSecond = 200;
 // second), so that a program whose pictures now come sooner than before is seen doing
 // so within one of them.
 constexpr uint64_t kLongestSleepsPerSecond = 50;
-// From 0.3 ms before its expected time to 2 ms after it, a picture is waited for
-// without sleeping; later, in naps of half the delay.
-constexpr uint64_t kRunOnsPerSecond = 3333;
+// Shortly before its expected time, and up to 2 ms after it, a picture is waited for
+// without sleeping; later, in naps of half the delay. How shortly follows how late this
+// machine wakes a sleeper: twice its recent latest wake-up, at least 50 us, at most 1 ms.
+constexpr uint64_t kShortestRunOnsPerSecond = 20'000;
+constexpr uint64_t kLongestRunOnsPerSecond = 1000;
 constexpr uint64_t kShortNapsPerSecond = 500;
+// A late wake-up counts at once; the figure then falls by a 32nd of its excess at each
+// wake-up on time, so one stray preemption is forgotten within a second or two.
+constexpr uint64_t kLatenessDecay = 32;
 // A flip woken for a picture that comes at once wakes at least this much earlier the next
 // time (50 us); ten times that when the pace is new, and never more than 64 times.
 constexpr uint64_t kProbesPerSecond = 20'000;
@@ -49,6 +54,18 @@ const SurfaceMemory* NewestFinished(const DirectDrawSurfaceObject& front) {
   for (const DirectDrawSurfaceObject* back : front.backBuffers)
     if (back->memory.stamp < front.flipStamp && back->memory.stamp > best->stamp) best = &back->memory;
   return best;
+}
+
+// Notes how late a sleep meant to end at wake ended; one that an event ended early
+// says nothing of it.
+void NoteWakeUp(DirectDrawObject& display, uint64_t wake) {
+  const uint64_t now = HostClockCount();
+  if (now < wake) return;
+  const uint64_t lateness = now - wake;
+  if (lateness >= display.wakeLateness)
+    display.wakeLateness = lateness;
+  else
+    display.wakeLateness -= (display.wakeLateness - lateness + kLatenessDecay - 1) / kLatenessDecay;
 }
 
 bool Paced(const DirectDrawObject& display) {
@@ -114,9 +131,11 @@ uint64_t WakeAfterIdleFlip(DirectDrawObject& display, uint64_t now) {
       wake = now + frequency / kSearchSleepsPerSecond;
   } else {
     const uint64_t due = display.lastChangeCount + display.pauseEstimate;
-    if (now + frequency / kRunOnsPerSecond < due) {
+    const uint64_t runOn = std::min(frequency / kShortestRunOnsPerSecond + 2 * display.wakeLateness,
+                                    frequency / kLongestRunOnsPerSecond);
+    if (now + runOn < due) {
       // Waking takes its time, longer on a busy machine: the flip wakes a little early.
-      wake = std::min(wake, due - frequency / kRunOnsPerSecond);
+      wake = std::min(wake, due - runOn);
     } else if (now < due) {
       wake = now;
     } else {
@@ -244,7 +263,9 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
     } else {
       const uint64_t now = HostClockCount();
       display.idleFlipCount = now;
-      HostFlipWait(WakeAfterIdleFlip(display, now));
+      const uint64_t wake = WakeAfterIdleFlip(display, now);
+      HostFlipWait(wake);
+      if (wake > now) NoteWakeUp(display, wake);
     }
   }
   if (changed) display.lastChangeCount = HostClockCount();

@@ -100,6 +100,7 @@ struct DirectDrawObject : IDirectDraw7 {
   uint64_t pauseEstimate = 0;
   uint64_t idleFlipCount = 0;   // the latest flip that found nothing new: not ready to draw then
   uint64_t probeStep = 0;       // how much earlier the next wake-up comes when it was late
+  uint64_t wakeLateness = 0;    // how late a flip's sleeps have ended lately
 
   // Whether the program may use its surfaces again: in exclusive mode, only while its
   // window has the focus and is not minimised.

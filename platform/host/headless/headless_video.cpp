@@ -19,6 +19,8 @@ struct Recorder {
   uint64_t lastSerial = 0;
   HostWindow lastWindow = 0;
   uint64_t flipWaitTarget = 0;
+  bool sleeping = false;
+  uint64_t wakeLateness = 0;
 };
 
 Recorder& R() {
@@ -82,7 +84,15 @@ uint64_t HostPresentInterval(HostWindow) { return 0; }
 
 void HostFlipWait(uint64_t untilCount) {
   R().flipWaitTarget = untilCount;
-  HeadlessAdvanceMicroseconds(kHeadlessFlipMicroseconds);
+  if (R().sleeping && untilCount > HostClockCount())
+    HeadlessSetClock(untilCount + R().wakeLateness);
+  else
+    HeadlessAdvanceMicroseconds(kHeadlessFlipMicroseconds);
+}
+
+void HeadlessSleepThroughFlips(bool sleeping, uint64_t lateCounts) {
+  R().sleeping = sleeping;
+  R().wakeLateness = lateCounts;
 }
 
 uint64_t HeadlessFlipWaitTarget() { return R().flipWaitTarget; }

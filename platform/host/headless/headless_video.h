@@ -33,6 +33,10 @@ struct HeadlessFrame {
 // The count of the virtual clock that the latest flip asked to wait until (it was
 // charged its half millisecond all the same).
 uint64_t HeadlessFlipWaitTarget();
+// With sleeping on, a flip's wait for a later moment lets the clock run to it and then
+// lateCounts more, as a sleeper wakes late on a busy machine. Off (the start), a flip
+// returns at once, charged its half millisecond.
+void HeadlessSleepThroughFlips(bool sleeping, uint64_t lateCounts = 0);
 
 // Flips presented since the start (or the last HeadlessClearFrames).
 uint64_t HeadlessFlipCount();

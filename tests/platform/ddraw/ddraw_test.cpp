@@ -509,6 +509,49 @@ TEST_F(DirectDrawTest, AFasterPaceIsFoundWithinOnePicture) {
   EXPECT_GE(HeadlessFlipWaitTarget(), late + 21 * kMs);
 }
 
+TEST_F(DirectDrawTest, AFlipThatWokeLateWakesEarlierBeforeTheNextPicture) {
+  MakeChain();
+  constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
+  constexpr uint64_t kUs = kMs / 1000;
+  DDBLTFX fill = FillOf(1);
+  // Pictures every 40 ms, seen not ready 0.1 ms before each: the next is expected half
+  // way, 50 us before it comes.
+  uint64_t at = HostClockCount() + 1000 * kMs;
+  const auto paced = [&](int pictures) {
+    for (int k = 0; k < pictures; ++k, at += 40 * kMs) {
+      if (k > 0) {
+        HeadlessSetClock(at - 100 * kUs);
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+      }
+      HeadlessSetClock(at);
+      ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+      ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    }
+  };
+  paced(5);
+  const uint64_t due = at - 50 * kUs;
+  const struct {
+    const char* what;
+    uint64_t lateness;
+    uint64_t earliest, latest;  // how long before the picture is due the flip wakes
+  } cases[] = {
+      {"sleeps that end on time: a twentieth of a millisecond early", 0, 50 * kUs, 50 * kUs},
+      {"sleeps that end 0.4 ms late: twice that and a twentieth early", 400 * kUs, 850 * kUs, 850 * kUs},
+      {"sleeps that end 5 ms late: a millisecond early at most", 5 * kMs, 1 * kMs, 1 * kMs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A first sleep, the longest, ends late by that much; the next looks for the picture.
+    HeadlessSleepThroughFlips(true, c.lateness);
+    HeadlessSetClock(due - 39 * kMs);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    HeadlessSleepThroughFlips(false);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_GE(due - HeadlessFlipWaitTarget(), c.earliest);
+    EXPECT_LE(due - HeadlessFlipWaitTarget(), c.latest);
+  }
+}
+
 TEST_F(DirectDrawTest, AfterASleepANewPaceIsFoundWithinTwoMilliseconds) {
   MakeChain();
   constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;

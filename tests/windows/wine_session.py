@@ -80,8 +80,16 @@ class Wine:
         registry = os.path.join(self.folder, "settings.reg")
         with open(registry, "w") as f:
             f.write(REGISTRY)
-        subprocess.run([self.wine, "regedit", "/S", registry], env=base, check=True, timeout=60,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # On a machine's first Wine run, wineboot has been seen to return before the new
+        # prefix took imports (regedit then exits with 1): the import gets a second go.
+        for attempt in (1, 2):
+            imported = subprocess.run([self.wine, "regedit", "/S", registry], env=base, timeout=60,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if imported.returncode == 0:
+                break
+            if attempt == 2:
+                raise RuntimeError(f"regedit could not import {registry} into the new prefix")
+            time.sleep(2)
         # The desktop process that the set-up started has no display: it must go first.
         self.close()
 

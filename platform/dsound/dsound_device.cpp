@@ -11,9 +11,12 @@
 
 namespace {
 
+// The mixer's output rests while the window is away and no buffer heard always plays.
 void SetBackground(DirectSoundObject* device, bool background) {
+  const bool changed = device->background != background;
   device->background = background;
   for (DirectSoundBufferObject* buffer : device->buffers) FollowSoundFocus(buffer);
+  if (changed) MixerSetAway(background);
 }
 
 void OnHostEvent(const HostEvent& event, void* context) {
@@ -79,7 +82,7 @@ ULONG IDirectSound::Release() {
   const ULONG left = --device->refs;
   if (left == 0) {
     for (DirectSoundBufferObject* buffer : device->buffers) CutOffSoundBuffer(buffer);
-    MixerClose();
+    MixerClose(device->background);
     HostRemoveEventSink(OnHostEvent, device);
     delete device;
   }

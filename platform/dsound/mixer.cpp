@@ -1,5 +1,8 @@
 // The software mixer: voices are summed frame by frame into the host's output,
 // linearly interpolated from their rate to the output's, and clipped to -1..1.
+// While every program using it is in the background and nothing it plays is heard, the
+// output rests (nothing wakes for sound) and the voices move on by the host's clock,
+// as they would on a sound card, until something heard plays or a program comes back.
 #include "platform/dsound/mixer.h"
 
 #include <algorithm>
@@ -9,14 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/host.h"
 #include "platform/host/host_audio.h"
 
 namespace {
 struct Mixer {
   std::mutex lock;
   std::vector<MixerVoice*> voices;
+  int rate = 0;  // the output's, as it last pulled
+  // Guarded by the lock and changed on the program's side only.
+  bool resting = false;
+  uint64_t restSince = 0;   // the clock's count when the output came to rest
+  uint64_t restFrames = 0;  // output frames the voices moved on by since
   // The program's side only (never touched while the host pulls).
   int opens = 0;
+  int away = 0;  // of the opens, those whose program is in the background
   std::string device;
 };
 
@@ -33,18 +43,36 @@ float Sample(const MixerVoice& voice, uint64_t frame, int channel) {
   return value / 32768.0f;
 }
 
+// How far a voice moves in one frame of the output, 32.32 fixed point.
+uint64_t Step(const MixerVoice& voice, int rate) {
+  return (static_cast<uint64_t>(voice.rate) << 32) / static_cast<uint64_t>(rate);
+}
+
+// Moves a voice on by frames of the output without taking its samples, as if they
+// were heard: round and round when it loops, else to its end, where it stops.
+void MoveOn(MixerVoice& voice, uint64_t frames, int rate) {
+  const uint64_t end = static_cast<uint64_t>(voice.bytes / voice.blockAlign) << 32;
+  if (end == 0) return;
+  const unsigned __int128 moved = static_cast<unsigned __int128>(frames) * Step(voice, rate) + voice.position;
+  if (moved < end) {
+    voice.position = static_cast<uint64_t>(moved);
+  } else if (voice.looping) {
+    voice.position = static_cast<uint64_t>(moved % end);
+  } else {
+    voice.playing = false;
+    voice.position = 0;
+  }
+}
+
 void MixVoice(MixerVoice& voice, float* out, int frames, const HostAudioFormat& format) {
+  if (voice.muted) return MoveOn(voice, static_cast<uint64_t>(frames), format.rate);
   const uint64_t count = voice.bytes / voice.blockAlign;
   const uint64_t end = count << 32;
-  const uint64_t step = (static_cast<uint64_t>(voice.rate) << 32) / static_cast<uint64_t>(format.rate);
+  const uint64_t step = Step(voice, format.rate);
   for (int i = 0; i < frames; ++i) {
     if (voice.position >= end) {
       if (!voice.looping || count == 0) break;
       voice.position %= end;
-    }
-    if (voice.muted) {
-      voice.position += step;
-      continue;
     }
     const uint64_t frame = voice.position >> 32;
     const float fraction = static_cast<float>(voice.position & 0xFFFFFFFFu) / 4294967296.0f;
@@ -73,17 +101,83 @@ void MixVoice(MixerVoice& voice, float* out, int frames, const HostAudioFormat& 
 void Render(float* out, int frames, const HostAudioFormat& format, void*) {
   Mixer& m = M();
   std::lock_guard<std::mutex> guard(m.lock);
+  m.rate = format.rate;
   for (MixerVoice* voice : m.voices)
     if (voice->playing) MixVoice(*voice, out, frames, format);
   const size_t samples = static_cast<size_t>(frames) * format.channels;
   for (size_t i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-// Every change waits for the output to have played what came before it.
-std::unique_lock<std::mutex> Change() {
-  HostUpdateAudio();
-  return std::unique_lock<std::mutex>(M().lock);
+// While the output rests, the voices move on to the clock's present (under the lock).
+void CatchUp(Mixer& m) {
+  if (!m.resting) return;
+  const uint64_t now = HostClockCount();
+  if (now < m.restSince) {
+    // The clock was set back (a test started afresh): rest on from the new present.
+    m.restSince = now;
+    m.restFrames = 0;
+    return;
+  }
+  const uint64_t elapsed = now - m.restSince;
+  const uint64_t frequency = HostClockFrequency();
+  const uint64_t rate = static_cast<uint64_t>(m.rate);
+  const uint64_t due = elapsed / frequency * rate + elapsed % frequency * rate / frequency;
+  for (MixerVoice* voice : m.voices)
+    if (voice->playing) MoveOn(*voice, due - m.restFrames, m.rate);
+  m.restFrames = due;
 }
+
+bool Heard(const Mixer& m) {
+  for (const MixerVoice* voice : m.voices)
+    if (voice->playing && !voice->muted) return true;
+  return false;
+}
+
+// Brings the output to rest, or back from it, as what plays and the programs' focus
+// now ask (the program's side, without the lock: the host waits for its pulling to end).
+void Settle() {
+  Mixer& m = M();
+  std::unique_lock<std::mutex> guard(m.lock);
+  const bool rest = m.opens > 0 && m.away == m.opens && !Heard(m);
+  if (rest == m.resting) return;
+  if (rest) {
+    guard.unlock();
+    HostUpdateAudio();
+    if (!HostRestAudio(true)) return;
+    guard.lock();
+    m.resting = true;
+    m.restSince = HostClockCount();
+    m.restFrames = 0;
+    return;
+  }
+  CatchUp(m);
+  m.resting = false;
+  guard.unlock();
+  if (HostRestAudio(false)) return;
+  // The device is gone: the voices go on moving by the clock.
+  guard.lock();
+  m.resting = true;
+  m.restSince = HostClockCount();
+  m.restFrames = 0;
+}
+
+// Every change waits for the output to have played what came before it, and may bring
+// the output to rest or back once it is made.
+class Change {
+ public:
+  Change() {
+    HostUpdateAudio();
+    guard_ = std::unique_lock<std::mutex>(M().lock);
+    CatchUp(M());
+  }
+  ~Change() {
+    guard_.unlock();
+    Settle();
+  }
+
+ private:
+  std::unique_lock<std::mutex> guard_;
+};
 }  // namespace
 
 bool MixerOpen(const char* device, bool* busy) {
@@ -96,18 +190,30 @@ bool MixerOpen(const char* device, bool* busy) {
       return false;
     }
     ++m.opens;
+    Settle();
     return true;
   }
   HostAudioFormat format;
   if (!HostOpenAudio(device, Render, nullptr, &format)) return false;
+  m.rate = format.rate;
   m.device = name;
   m.opens = 1;
   return true;
 }
 
-void MixerClose() {
+void MixerClose(bool away) {
   Mixer& m = M();
-  if (m.opens > 0 && --m.opens == 0) HostCloseAudio();
+  if (m.opens == 0) return;
+  if (away) --m.away;
+  if (--m.opens > 0) return Settle();
+  HostCloseAudio();
+  std::lock_guard<std::mutex> guard(m.lock);
+  m.resting = false;
+}
+
+void MixerSetAway(bool away) {
+  M().away += away ? 1 : -1;
+  Settle();
 }
 
 MixerVoice* MixerAddVoice(const WAVEFORMATEX& format, uint32_t bytes) {
@@ -124,14 +230,14 @@ MixerVoice* MixerAddVoice(const WAVEFORMATEX& format, uint32_t bytes) {
   voice->blockAlign = format.nBlockAlign;
   voice->bytes = bytes;
   std::memset(voice->data.get(), voice->bits == 8 ? 0x80 : 0, bytes);
-  auto guard = Change();
+  Change change;
   M().voices.push_back(voice);
   return voice;
 }
 
 void MixerRemoveVoice(MixerVoice* voice) {
   {
-    auto guard = Change();
+    Change change;
     auto& voices = M().voices;
     voices.erase(std::remove(voices.begin(), voices.end(), voice), voices.end());
   }
@@ -139,7 +245,7 @@ void MixerRemoveVoice(MixerVoice* voice) {
 }
 
 bool MixerPlay(MixerVoice* voice, bool looping) {
-  auto guard = Change();
+  Change change;
   voice->looping = looping;
   if (voice->playing) return false;
   voice->playing = true;
@@ -147,32 +253,32 @@ bool MixerPlay(MixerVoice* voice, bool looping) {
 }
 
 void MixerStop(MixerVoice* voice) {
-  auto guard = Change();
+  Change change;
   voice->playing = false;
 }
 
 void MixerSetMuted(MixerVoice* voice, bool muted) {
-  auto guard = Change();
+  Change change;
   voice->muted = muted;
 }
 
 bool MixerIsPlaying(MixerVoice* voice, bool* looping) {
-  auto guard = Change();
+  Change change;
   *looping = voice->looping;
   return voice->playing;
 }
 
 uint32_t MixerPosition(MixerVoice* voice) {
-  auto guard = Change();
+  Change change;
   return static_cast<uint32_t>(voice->position >> 32) * voice->blockAlign;
 }
 
 void MixerRead(MixerVoice* voice, uint32_t offset, void* to, uint32_t count) {
-  auto guard = Change();
+  Change change;
   std::memcpy(to, voice->data.get() + offset, count);
 }
 
 void MixerWrite(MixerVoice* voice, uint32_t offset, const void* from, uint32_t count) {
-  auto guard = Change();
+  Change change;
   std::memcpy(voice->data.get() + offset, from, count);
 }

@@ -3,7 +3,9 @@
 // output, resampled to its rate. A voice plays from its position to its end and stops
 // with its position back at the start, or loops; several voices sound together.
 // The host's audio thread mixes while the program changes voices, so every call
-// takes the mixer's lock and brings the output up to date first.
+// takes the mixer's lock and brings the output up to date first. While every open is
+// away and no voice is heard, the host's output rests and the voices move on by the
+// host's clock.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -28,8 +30,11 @@ struct MixerVoice {
 // following calls share it. false with busy set when another device is open, false
 // with busy clear when no output can be opened.
 bool MixerOpen(const char* device, bool* busy);
-// The last of the opens closes the host output.
-void MixerClose();
+// The last of the opens closes the host output; away: the closing open was away.
+void MixerClose(bool away);
+// An open's program went into the background (true) or came back (false); each open
+// says each once.
+void MixerSetAway(bool away);
 
 // A silent voice of the given PCM format and size, or null when there is no memory.
 MixerVoice* MixerAddVoice(const WAVEFORMATEX& format, uint32_t bytes);
@@ -39,7 +44,8 @@ void MixerRemoveVoice(MixerVoice* voice);
 // that plays already keeps playing where it is (only its looping changes).
 bool MixerPlay(MixerVoice* voice, bool looping);
 void MixerStop(MixerVoice* voice);
-// A muted voice goes on playing, its position moving as if it were heard.
+// A muted voice goes on playing, its position moving as if it were heard (also while
+// the output rests).
 void MixerSetMuted(MixerVoice* voice, bool muted);
 bool MixerIsPlaying(MixerVoice* voice, bool* looping);
 // The position in bytes: where the next samples will be taken from.

@@ -25,6 +25,11 @@ std::string HostAudioDriver();
 bool HostOpenAudio(const char* device, HostAudioRender render, void* context, HostAudioFormat* format);
 // Stops pulling and closes the output; render is not called after it returns.
 void HostCloseAudio();
+// rest true: the open output stops pulling (render is not called after it returns)
+// and lets the host's device go, so nothing wakes for sound meanwhile; false: it pulls
+// again from the host's present, false when the device cannot be had again (the
+// output then stays at rest). Call it without holding a lock that render takes.
+bool HostRestAudio(bool rest);
 // Brings the output up to the host's clock before the layer changes what plays.
 // Call it without holding a lock that render takes.
 void HostUpdateAudio();

@@ -1,6 +1,6 @@
 // The headless sound output: the frames due by the virtual clock are pulled from the
 // mixer whenever the layer brings the output up to date, so what plays, when it starts
-// and when it ends follow the virtual clock exactly.
+// and when it ends follow the virtual clock exactly. At rest nothing is pulled.
 #include "platform/host/headless/headless_audio.h"
 
 #include <algorithm>
@@ -20,6 +20,7 @@ struct Audio {
 
 struct Output {
   bool open = false;
+  bool resting = false;
   HostAudioFormat format;
   HostAudioRender render = nullptr;
   void* context = nullptr;
@@ -64,9 +65,20 @@ void HostCloseAudio() {
   O() = Output();
 }
 
+bool HostRestAudio(bool rest) {
+  Output& o = O();
+  if (!o.open) return false;
+  HostUpdateAudio();
+  o.resting = rest;
+  // Pulling starts again from the present.
+  o.since = HostClockCount();
+  o.pulled = 0;
+  return true;
+}
+
 void HostUpdateAudio() {
   Output& o = O();
-  if (!o.open) return;
+  if (!o.open || o.resting) return;
   const uint64_t now = HostClockCount();
   if (now < o.since) {
     // The clock was set back (a test started afresh): play on from the new present.
@@ -92,6 +104,7 @@ void HeadlessSetAudioAvailable(bool available) { A().available = available; }
 void HeadlessSetAudioDevices(std::vector<std::string> names) { A().devices = std::move(names); }
 void HeadlessSetAudioFormat(int rate, int channels) { A().next = {rate, channels, 512}; }
 bool HeadlessAudioOpen() { return O().open; }
+bool HeadlessAudioResting() { return O().resting; }
 const std::vector<HeadlessAudioStart>& HeadlessAudioStarts() { return A().starts; }
 
 void HeadlessCaptureAudio(bool capture) {

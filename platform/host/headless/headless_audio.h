@@ -14,6 +14,8 @@ void HeadlessSetAudioDevices(std::vector<std::string> names);
 // The format of outputs opened from now on (44100 Hz stereo at first).
 void HeadlessSetAudioFormat(int rate, int channels);
 bool HeadlessAudioOpen();
+// The open output is at rest: it pulls nothing.
+bool HeadlessAudioResting();
 
 struct HeadlessAudioStart {
   const void* buffer;  // the IDirectSoundBuffer that started

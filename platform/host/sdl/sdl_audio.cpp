@@ -1,8 +1,10 @@
 // The SDL host's sound output: one audio device, opened for the layer's mixer, pulling
 // float samples from SDL's audio thread in small blocks so a sound starts soon after
-// it is asked for.
+// it is asked for. At rest the device is closed: a paused SDL device keeps its thread
+// waking to play silence.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <SDL.h>
 
@@ -17,6 +19,8 @@ SDL_AudioDeviceID gDevice = 0;
 HostAudioRender gRender = nullptr;
 void* gContext = nullptr;
 HostAudioFormat gFormat;
+bool gNamed = false;  // false: the default device
+std::string gName;
 
 bool EnsureAudio() {
   static int state = 0;  // 0 not tried, 1 up, -1 failed
@@ -31,6 +35,26 @@ void SDLCALL Pull(void*, Uint8* stream, int length) {
   std::memset(stream, 0, static_cast<size_t>(length));
   const int frames = length / static_cast<int>(sizeof(float) * gFormat.channels);
   gRender(reinterpret_cast<float*>(stream), frames, gFormat, gContext);
+}
+
+// Opens the device (null: the default one) and starts it pulling; 0 when it cannot be had.
+SDL_AudioDeviceID StartDevice(const char* device) {
+  SDL_AudioSpec wanted = {};
+  wanted.freq = kRate;
+  wanted.format = AUDIO_F32SYS;
+  wanted.channels = 2;
+  wanted.samples = kFrames;
+  wanted.callback = Pull;
+  SDL_AudioSpec obtained = {};
+  // The device's own rate saves a conversion; format, channels and block size stay ours.
+  const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(device, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (!opened) {
+    std::fprintf(stderr, "gorvix: cannot open the sound output: %s\n", SDL_GetError());
+    return 0;
+  }
+  gFormat = {obtained.freq, obtained.channels, obtained.samples};
+  SDL_PauseAudioDevice(opened, 0);
+  return opened;
 }
 }  // namespace
 
@@ -49,33 +73,36 @@ std::string HostAudioDriver() {
 }
 
 bool HostOpenAudio(const char* device, HostAudioRender render, void* context, HostAudioFormat* format) {
-  if (gDevice || !render || !EnsureAudio()) return false;
-  SDL_AudioSpec wanted = {};
-  wanted.freq = kRate;
-  wanted.format = AUDIO_F32SYS;
-  wanted.channels = 2;
-  wanted.samples = kFrames;
-  wanted.callback = Pull;
-  SDL_AudioSpec obtained = {};
-  // The device's own rate saves a conversion; format, channels and block size stay ours.
-  const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(device, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (!opened) {
-    std::fprintf(stderr, "gorvix: cannot open the sound output: %s\n", SDL_GetError());
-    return false;
-  }
+  if (gRender || !render || !EnsureAudio()) return false;
+  // The callback reads these from the moment the device starts.
   gRender = render;
   gContext = context;
-  gFormat = {obtained.freq, obtained.channels, obtained.samples};
-  gDevice = opened;
+  gDevice = StartDevice(device);
+  if (!gDevice) {
+    gRender = nullptr;
+    return false;
+  }
+  gNamed = device != nullptr;
+  gName = device ? device : "";
   if (format) *format = gFormat;
-  SDL_PauseAudioDevice(gDevice, 0);
   return true;
 }
 
 void HostCloseAudio() {
-  if (!gDevice) return;
-  SDL_CloseAudioDevice(gDevice);
+  if (gDevice) SDL_CloseAudioDevice(gDevice);
   gDevice = 0;
+  gRender = nullptr;
+}
+
+bool HostRestAudio(bool rest) {
+  if (!gRender) return false;
+  if (rest) {
+    if (gDevice) SDL_CloseAudioDevice(gDevice);
+    gDevice = 0;
+    return true;
+  }
+  if (!gDevice) gDevice = StartDevice(gNamed ? gName.c_str() : nullptr);
+  return gDevice != 0;
 }
 
 // SDL plays on its own thread, always up to date.

@@ -1,6 +1,7 @@
 // The web host's sound output: the page plays through Web Audio and asks the layer's
 // mixer for samples, a block at a time, on the browser's turns (the program has one
 // thread; the page keeps a few blocks queued so the sound never runs dry between turns).
+// At rest the page suspends its output.
 #include <emscripten.h>
 
 #include <cstring>
@@ -17,15 +18,16 @@ constexpr int kBlockFrames = 512;
 HostAudioRender gRender = nullptr;
 void* gContext = nullptr;
 HostAudioFormat gFormat;
+bool gResting = false;  // the page may still ask for a block while its output stops
 std::vector<float> gBlock;
 }  // namespace
 
 // The page's sound output asks for the next frames: interleaved stereo, silent while
-// no output is open.
+// no output is open or it rests.
 extern "C" EMSCRIPTEN_KEEPALIVE float* WebAudioRender(int frames) {
   if (frames <= 0) return nullptr;
   gBlock.assign(static_cast<size_t>(frames) * kChannels, 0.0f);
-  if (gRender) gRender(gBlock.data(), frames, gFormat, gContext);
+  if (gRender && !gResting) gRender(gBlock.data(), frames, gFormat, gContext);
   return gBlock.data();
 }
 
@@ -47,7 +49,15 @@ void HostCloseAudio() {
   if (!gRender) return;
   WebCloseAudio();
   gRender = nullptr;
+  gResting = false;
   gContext = nullptr;
+}
+
+bool HostRestAudio(bool rest) {
+  if (!gRender) return false;
+  gResting = rest;
+  WebRestAudio(rest ? 1 : 0);
+  return true;
 }
 
 // The page pulls on the browser's turns, always from the mixer's present state.

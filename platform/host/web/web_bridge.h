@@ -55,6 +55,9 @@ void WebWriteClipboard(const char* text);
 // 0 when the page has no sound. The page then asks for samples through WebAudioRender.
 int WebOpenAudio();
 void WebCloseAudio();
+// rest 1: the page's sound output stops (its context suspended, asking for nothing);
+// 0: it plays again.
+void WebRestAudio(int rest);
 }
 
 // The logical size a window was made with; false for no such window.

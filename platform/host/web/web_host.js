@@ -136,4 +136,8 @@ mergeInto(LibraryManager.library, {
   WebCloseAudio: function () {
     Module.page.closeAudio();
   },
+
+  WebRestAudio: function (rest) {
+    Module.page.restAudio(rest !== 0);
+  },
 });

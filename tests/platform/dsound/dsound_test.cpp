@@ -2,6 +2,7 @@
 // the checks of a buffer's description, locking, the play rule, and what comes out.
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -465,7 +466,9 @@ TEST_F(SoundTest, BuffersGoSilentWhileTheWindowIsInTheBackground) {
       HostPumpEvents();
       const size_t start = HeadlessCapturedAudio().size();
       HeadlessAdvanceMicroseconds(50'000);
-      heard.push_back(HeadlessCapturedAudio()[start + 2205]);
+      // An output at rest pulls nothing: nothing is heard.
+      const std::vector<float>& captured = HeadlessCapturedAudio();
+      heard.push_back(captured.size() > start + 2205 ? captured[start + 2205] : 0.0f);
     }
     EXPECT_FLOAT_EQ(heard[0], 0.25f);
     EXPECT_FLOAT_EQ(heard[1], c.heardAway ? 0.25f : 0.0f);
@@ -473,6 +476,104 @@ TEST_F(SoundTest, BuffersGoSilentWhileTheWindowIsInTheBackground) {
     DWORD position = 0;
     ASSERT_EQ(buffer->GetCurrentPosition(&position, nullptr), DS_OK);
     EXPECT_NEAR(position, 1654.0, 2.0);  // 150 ms of 11025 Hz
+    buffer->Release();
+  }
+}
+
+// While the window is away and nothing heard plays, the output rests (it pulls
+// nothing); a buffer heard always playing, or the window coming back, wakes it.
+TEST_F(SoundTest, TheOutputRestsWhileTheWindowIsAwayAndNothingHeardPlays) {
+  OpenSound();
+  HeadlessCaptureAudio(true);
+  const HostWindow host = WindowHost(window);
+  LPDIRECTSOUNDBUFFER normal = Filled(11025, 0xA0);  // one second, looping
+  WAVEFORMATEX format = EffectBufferFormat();
+  DSBUFFERDESC desc = Description(1103, &format);  // a tenth of a second, once
+  desc.dwFlags |= DSBCAPS_GLOBALFOCUS;
+  LPDIRECTSOUNDBUFFER always = nullptr;
+  ASSERT_EQ(sound->CreateSoundBuffer(&desc, &always, nullptr), DS_OK);
+  Write(always, std::vector<BYTE>(1103, 0xC0));  // 0.5
+  ASSERT_NE(normal, nullptr);
+  auto focus = [&](bool focused) {
+    HeadlessSetFocus(host, focused);
+    HostPumpEvents();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool rests;
+    float heard;  // the sample 25 ms into the following 50 ms
+  };
+  const std::vector<Step> steps = {
+      {"with the focus, playing nothing", [] {}, false, 0.0f},
+      {"a normal buffer plays", [&] { normal->Play(0, 0, DSBPLAY_LOOPING); }, false, 0.25f},
+      {"the window goes away", [&] { focus(false); }, true, 0.0f},
+      {"a buffer heard always plays", [&] { always->Play(0, 0, 0); }, false, 0.5f},
+      {"it has ended", [&] {
+         HeadlessAdvanceMicroseconds(100'000);
+         EXPECT_FALSE(Playing(always));
+       }, true, 0.0f},
+      {"the window comes back", [&] { focus(true); }, false, 0.25f},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(HeadlessAudioResting(), step.rests);
+    const size_t start = HeadlessCapturedAudio().size();
+    HeadlessAdvanceMicroseconds(50'000);
+    const std::vector<float>& captured = HeadlessCapturedAudio();
+    ASSERT_EQ(captured.size() - start, step.rests ? 0u : 2 * 2205u);
+    if (!step.rests) {
+      EXPECT_FLOAT_EQ(captured[start + 2 * 1102], step.heard);
+    }
+  }
+  always->Release();
+  normal->Release();
+}
+
+// A buffer not heard moves on while the output rests as on a sound card: an effect
+// started before the window went away is over when it comes back, and a loop has gone
+// round, its cursor within the buffer.
+TEST_F(SoundTest, BuffersMoveOnWhileTheOutputRests) {
+  struct Case {
+    const char* name;
+    DWORD flags;
+    bool playing;     // when the window comes back, 1.7 s after the start
+    DWORD position;   // of the one-second buffer, then
+  };
+  const std::vector<Case> cases = {
+      {"once", 0, false, 0},
+      {"looping", DSBPLAY_LOOPING, true, 7717},
+  };
+  OpenSound();
+  HeadlessCaptureAudio(true);
+  const HostWindow host = WindowHost(window);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LPDIRECTSOUNDBUFFER buffer = Filled(11025, 0xA0);
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->Play(0, 0, c.flags), DS_OK);
+    HeadlessAdvanceMicroseconds(200'000);
+    HeadlessSetFocus(host, false);
+    HostPumpEvents();
+    EXPECT_TRUE(HeadlessAudioResting());
+    HeadlessAdvanceMicroseconds(300'000);
+    DWORD position = 0;
+    ASSERT_EQ(buffer->GetCurrentPosition(&position, nullptr), DS_OK);
+    EXPECT_NEAR(position, 5512.0, 2.0);  // half a second in
+    HeadlessAdvanceMicroseconds(1'200'000);
+    HeadlessSetFocus(host, true);
+    HostPumpEvents();
+    EXPECT_FALSE(HeadlessAudioResting());
+    EXPECT_EQ(Playing(buffer), c.playing);
+    ASSERT_EQ(buffer->GetCurrentPosition(&position, nullptr), DS_OK);
+    EXPECT_NEAR(position, c.position, 2.0);
+    // What is heard from then on goes on from there: nothing of a finished effect.
+    const size_t start = HeadlessCapturedAudio().size();
+    HeadlessAdvanceMicroseconds(50'000);
+    EXPECT_EQ(Measure(std::vector<float>(HeadlessCapturedAudio().begin() + start, HeadlessCapturedAudio().end()), 2)
+                  .frames,
+              c.playing ? 2205u : 0u);
     buffer->Release();
   }
 }
@@ -488,7 +589,7 @@ TEST_F(SoundTest, SoundSetUpBeforeTheWindowIsShownIsHeardOnceItIs) {
   ASSERT_NE(buffer, nullptr);
   ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
   HeadlessAdvanceMicroseconds(50'000);
-  EXPECT_FLOAT_EQ(HeadlessCapturedAudio()[2205], 0.0f);
+  EXPECT_EQ(Measure(HeadlessCapturedAudio(), 2).frames, 0u);
   ShowWindow(window, SW_SHOW);
   HostPumpEvents();
   const size_t start = HeadlessCapturedAudio().size();

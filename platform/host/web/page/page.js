@@ -32,7 +32,7 @@ class GorvixPage {
     this.lines = [];
     this.loadStart = performance.now();
     this.firstPicture = null;  // milliseconds from the page's start to the first picture
-    this.audio = { context: null, node: null, frames: 0, peak: 0, starved: 0, kind: '' };
+    this.audio = { context: null, node: null, frames: 0, peak: 0, starved: 0, kind: '', resting: false };
     this.refresh = 1e6 / 60;
     this.pressed = new Set();
     this.setUpYield();
@@ -403,7 +403,15 @@ class GorvixPage {
 
   resumeAudio() {
     const context = this.audio.context;
-    if (context && context.state === 'suspended') context.resume().catch(() => {});
+    if (context && !this.audio.resting && context.state === 'suspended') context.resume().catch(() => {});
+  }
+
+  // A suspended context asks the program for nothing until it is resumed.
+  restAudio(rest) {
+    this.audio.resting = rest;
+    const context = this.audio.context;
+    if (rest && context && context.state === 'running') context.suspend().catch(() => {});
+    if (!rest) this.resumeAudio();
   }
 
   noteBlock(samples) {
@@ -458,6 +466,7 @@ class GorvixPage {
     this.audio.node.disconnect();
     if (this.audio.node.port) this.audio.node.port.onmessage = null;
     this.audio.node = null;
+    this.audio.resting = false;
   }
 
   // ---- The program's life.

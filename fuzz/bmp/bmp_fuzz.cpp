@@ -37,7 +37,7 @@ void Sample(DibImage& image) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DibImage image;
-  if (ReadBitmapFile(data, size, image)) Sample(image);
+  if (ReadBitmapFile(std::vector<uint8_t>(data, data + size), image)) Sample(image);
   if (ReadPackedDib(data, size, image)) Sample(image);
 
   static const int file = memfd_create("bmp", 0);

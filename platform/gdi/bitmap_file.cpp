@@ -47,23 +47,29 @@ bool ReadInfo(const uint8_t* data, size_t size, DibImage& image, size_t& tableEn
   return true;
 }
 
-bool ReadPixels(const uint8_t* pixels, size_t available, DibImage& image) {
+// Whether available bytes hold the image's pixels.
+bool PixelsFit(const DibImage& image, size_t available) {
   const uint64_t needed = static_cast<uint64_t>(image.stride) * image.height;
-  if (needed > available || needed > kMaxBitmapBytes) return false;
-  image.bits.assign(pixels, pixels + needed);
-  return true;
+  return needed <= available && needed <= kMaxBitmapBytes;
 }
 }  // namespace
 
-bool ReadBitmapFile(const uint8_t* data, size_t size, DibImage& image) {
-  if (!data || size < kFileHeaderSize + 40 || data[0] != 'B' || data[1] != 'M') return false;
+bool ReadBitmapFile(std::vector<uint8_t>&& bytes, DibImage& image) {
+  const uint8_t* data = bytes.data();
+  const size_t size = bytes.size();
+  if (size < kFileHeaderSize + 40 || data[0] != 'B' || data[1] != 'M') return false;
   const uint32_t pixelOffset = Dword(data + 10);
   size_t tableEnd = 0;
   DibImage read;
   if (!ReadInfo(data + kFileHeaderSize, size - kFileHeaderSize, read, tableEnd)) return false;
   // The pixels may not overlap the headers or the colour table.
   if (pixelOffset < kFileHeaderSize + tableEnd || pixelOffset > size) return false;
-  if (!ReadPixels(data + pixelOffset, size - pixelOffset, read)) return false;
+  if (!PixelsFit(read, size - pixelOffset)) return false;
+  // The file's own memory becomes the pixels': a picture is not copied from one block
+  // into another, nor are two of its size held at once.
+  bytes.erase(bytes.begin(), bytes.begin() + pixelOffset);
+  bytes.resize(static_cast<size_t>(read.stride) * read.height);
+  read.bits = std::move(bytes);
   image = std::move(read);
   return true;
 }
@@ -73,7 +79,8 @@ bool ReadPackedDib(const uint8_t* data, size_t size, DibImage& image) {
   size_t tableEnd = 0;
   DibImage read;
   if (!ReadInfo(data, size, read, tableEnd)) return false;
-  if (!ReadPixels(data + tableEnd, size - tableEnd, read)) return false;
+  if (!PixelsFit(read, size - tableEnd)) return false;
+  read.bits.assign(data + tableEnd, data + tableEnd + static_cast<size_t>(read.stride) * read.height);
   image = std::move(read);
   return true;
 }

@@ -30,8 +30,9 @@ constexpr int kMaxBitmapSide = 16384;
 constexpr uint64_t kMaxBitmapBytes = uint64_t{256} << 20;
 
 // A BMP file: the 14-byte file header ("BM"), the info header, the colour table and the
-// pixels at the offset the file header gives.
-bool ReadBitmapFile(const uint8_t* data, size_t size, DibImage& image);
+// pixels at the offset the file header gives. The file's bytes become the image's
+// pixels when it is read; they are left as they were when it is refused.
+bool ReadBitmapFile(std::vector<uint8_t>&& bytes, DibImage& image);
 // A packed DIB: the info header, the colour table and the pixels right after it.
 bool ReadPackedDib(const uint8_t* data, size_t size, DibImage& image);
 // The picture resized to width by height, nearest pixel, in its own format.

@@ -2,6 +2,7 @@
 // section that keeps its own depth and colour table, scaled when a size is asked for.
 #include <fcntl.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/gdi_object.h"
@@ -28,7 +29,7 @@ HANDLE LoadBitmapImage(HINSTANCE hInst, LPCSTR name, int cx, int cy, UINT fuLoad
   DibImage image;
   if (fuLoad & LR_LOADFROMFILE) {
     std::vector<uint8_t> bytes;
-    if (IS_INTRESOURCE(name) || !ReadWholeFile(name, bytes) || !ReadBitmapFile(bytes.data(), bytes.size(), image))
+    if (IS_INTRESOURCE(name) || !ReadWholeFile(name, bytes) || !ReadBitmapFile(std::move(bytes), image))
       return nullptr;
   } else {
     // A null instance asks for the system's own bitmaps, of which there are none here.

@@ -88,12 +88,22 @@ BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, 
     return value;
   };
 
+  // Between two 8-bit pictures of the same colours, unscaled and unmirrored, a row is
+  // copied as it is (a picture loaded into a surface of its own palette).
+  bool asIs = from.bitCount == 8 && to.bitCount == 8 && columns.front() >= 0;
+  for (size_t c = 0; asIs && c < columns.size(); ++c) asIs = columns[c] == columns.front() + static_cast<int>(c);
+  for (int i = 0; asIs && i < 256; ++i) asIs = indexMap[i] == static_cast<uint32_t>(i);
+
   for (size_t r = 0; r < rows.size(); ++r) {
     if (rows[r] < 0) continue;
     const int ty = firstY + static_cast<int>(r);
     if (from.bitCount == 8 && to.bitCount == 8) {
       const uint8_t* in = from.Row(rows[r]);
       uint8_t* out = to.Row(ty) + firstX;
+      if (asIs) {
+        std::memcpy(out, in + columns.front(), columns.size());
+        continue;
+      }
       for (size_t c = 0; c < columns.size(); ++c)
         if (columns[c] >= 0) out[c] = static_cast<uint8_t>(indexMap[in[columns[c]]]);
       continue;

@@ -48,6 +48,21 @@ DDBLTFX FillOf(DWORD color) {
   fx.dwFillColor = color;
   return fx;
 }
+// Five pictures 40 ms apart from at, the program flipping without drawing notReady
+// before each, as a steadily paced game does; at is then when the next one is drawn.
+void DrawSteadily(IDirectDrawSurface7* primary, IDirectDrawSurface7* back, uint64_t& at, uint64_t notReady) {
+  constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
+  DDBLTFX fill = FillOf(1);
+  for (int k = 0; k < 5; ++k, at += 40 * kMs) {
+    if (k > 0) {
+      HeadlessSetClock(at - notReady);
+      ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    }
+    HeadlessSetClock(at);
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  }
+}
 }  // namespace
 
 TEST_F(DirectDrawTest, FlipChainIsTheModeSizedPrimaryInSystemMemoryWithOneBackBuffer) {
@@ -430,17 +445,9 @@ TEST_F(DirectDrawTest, AFlipWithNothingNewSleepsUntilTheNextPictureIsExpected) {
   DDBLTFX fill = FillOf(1);
   // A program that starts a new picture every 40 ms and flips in between without
   // drawing, the last time half a millisecond (one flip) before it draws.
-  const uint64_t start = HostClockCount() + 1000 * kMs;
-  for (int k = 0; k < 5; ++k) {
-    if (k > 0) {
-      HeadlessSetClock(start + k * 40 * kMs - kMs / 2);
-      ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-    }
-    HeadlessSetClock(start + k * 40 * kMs);
-    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
-    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  }
-  const uint64_t last = start + 160 * kMs;  // the latest new picture
+  uint64_t next = HostClockCount() + 1000 * kMs;
+  DrawSteadily(primary, back, next, kMs / 2);
+  const uint64_t last = next - 40 * kMs;  // the latest new picture
   // The flip keeps probing a little earlier than the pace it saw, never by much.
   const struct {
     const char* what;
@@ -482,15 +489,7 @@ TEST_F(DirectDrawTest, AFasterPaceIsFoundWithinOnePicture) {
   // Pictures every 40 ms, the program flipping without drawing half a millisecond
   // before each, as a steadily paced game does.
   uint64_t at = HostClockCount() + 1000 * kMs;
-  for (int k = 0; k < 5; ++k, at += 40 * kMs) {
-    if (k > 0) {
-      HeadlessSetClock(at - kMs / 2);
-      ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-    }
-    HeadlessSetClock(at);
-    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
-    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  }
+  DrawSteadily(primary, back, at, kMs / 2);
   // Now it is ready every 30 ms, but the flip sleeps to the old pace: seen not ready at
   // 20 ms, the program draws the moment the flip lets it go, late.
   const uint64_t last = at - 40 * kMs;
@@ -513,22 +512,10 @@ TEST_F(DirectDrawTest, AFlipThatWokeLateWakesEarlierBeforeTheNextPicture) {
   MakeChain();
   constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
   constexpr uint64_t kUs = kMs / 1000;
-  DDBLTFX fill = FillOf(1);
   // Pictures every 40 ms, seen not ready 0.1 ms before each: the next is expected half
   // way, 50 us before it comes.
   uint64_t at = HostClockCount() + 1000 * kMs;
-  const auto paced = [&](int pictures) {
-    for (int k = 0; k < pictures; ++k, at += 40 * kMs) {
-      if (k > 0) {
-        HeadlessSetClock(at - 100 * kUs);
-        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-      }
-      HeadlessSetClock(at);
-      ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
-      ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-    }
-  };
-  paced(5);
+  DrawSteadily(primary, back, at, 100 * kUs);
   const uint64_t due = at - 50 * kUs;
   const struct {
     const char* what;
@@ -571,15 +558,7 @@ TEST_F(DirectDrawTest, AfterASleepANewPaceIsFoundWithinTwoMilliseconds) {
   };
   // Paced at 40 ms, as on the level before.
   uint64_t at = HostClockCount() + 1000 * kMs;
-  for (int k = 0; k < 5; ++k, at += 40 * kMs) {
-    if (k > 0) {
-      HeadlessSetClock(at - kMs / 2);
-      ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-    }
-    HeadlessSetClock(at);
-    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
-    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  }
+  DrawSteadily(primary, back, at, kMs / 2);
   // It sleeps (a count between levels), then draws every 30 ms: the first pause is found
   // within 2 ms, and the ones after it within a fraction of a millisecond.
   Sleep(500);

@@ -49,18 +49,23 @@ uint64_t Step(const MixerVoice& voice, int rate) {
 }
 
 // Moves a voice on by frames of the output without taking its samples, as if they
-// were heard: round and round when it loops, else to its end, where it stops.
+// were heard: round and round when it loops, else to its end, where it stops. A long
+// rest is taken in spans of a few minutes, so the sums stay within 64 bits.
 void MoveOn(MixerVoice& voice, uint64_t frames, int rate) {
+  constexpr uint64_t kSpan = uint64_t{1} << 24;
   const uint64_t end = static_cast<uint64_t>(voice.bytes / voice.blockAlign) << 32;
-  if (end == 0) return;
-  const unsigned __int128 moved = static_cast<unsigned __int128>(frames) * Step(voice, rate) + voice.position;
-  if (moved < end) {
-    voice.position = static_cast<uint64_t>(moved);
-  } else if (voice.looping) {
-    voice.position = static_cast<uint64_t>(moved % end);
-  } else {
-    voice.playing = false;
-    voice.position = 0;
+  const uint64_t step = Step(voice, rate);
+  while (frames > 0 && voice.playing && end > 0) {
+    const uint64_t span = std::min(frames, kSpan);
+    frames -= span;
+    voice.position += span * step;
+    if (voice.position < end) continue;
+    if (voice.looping) {
+      voice.position %= end;
+    } else {
+      voice.playing = false;
+      voice.position = 0;
+    }
   }
 }
 

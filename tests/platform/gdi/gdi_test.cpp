@@ -2,6 +2,7 @@
 // stretching into a palettised surface, pixels and text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -291,6 +292,59 @@ TEST_F(GdiSurfaceTest, StretchBltMapsEachColorToThePaletteAndStaysInsideTheSurfa
   EXPECT_FALSE(StretchBlt(dc, 0, 0, 4, 4, nullptr, 0, 0, 2, 2, SRCCOPY));
   DeleteDC(memory);
   DeleteObject(bitmap);
+}
+
+// An 8-bit picture into the 8-bit surface: its values kept when its colours are the
+// surface's own, mapped when they are another palette's, and placed, clipped and
+// scaled alike either way.
+TEST_F(GdiSurfaceTest, StretchBltOfAnIndexedPictureKeepsOrMapsItsValues) {
+  std::vector<uint32_t> own(256), reversed(256);
+  for (uint32_t i = 0; i < 256; ++i) {
+    own[i] = i * 0x010101u;
+    reversed[i] = (255 - i) * 0x010101u;
+  }
+  own[200] = 0xFF0000;
+  own[201] = 0x00FF00;
+  const std::vector<uint32_t> values = {200, 201, 5, 250, 0, 17, 100, 255};  // 4 x 2
+  struct Case {
+    const char* name;
+    const std::vector<uint32_t>* colors;
+    int x, width;                        // where it goes, 4 wide or stretched
+    std::vector<uint32_t> shown;         // the two rows as they land, from x
+  };
+  const std::vector<Case> cases = {
+      {"its own colours", &own, 3, 4, {200, 201, 5, 250, 0, 17, 100, 255}},
+      {"over the left edge", &own, -1, 4, {201, 5, 250, 17, 100, 255}},
+      {"twice as wide", &own, 3, 8, {200, 200, 201, 201, 5, 5, 250, 250, 0, 0, 17, 17, 100, 100, 255, 255}},
+      {"another palette", &reversed, 3, 4, {55, 54, 250, 5, 255, 238, 155, 0}},
+  };
+  ScopedWorkDirectory work;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BmpSpec spec;
+    spec.width = 4;
+    spec.height = 2;
+    spec.colors = *c.colors;
+    spec.pixels = values;
+    ASSERT_TRUE(WriteFile("p.bmp", BuildBmpFile(spec)));
+    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, "p.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    ASSERT_NE(bitmap, nullptr);
+    HDC memory = CreateCompatibleDC(nullptr);
+    SelectObject(memory, bitmap);
+    Clear();
+    ASSERT_TRUE(StretchBlt(dc, c.x, 3, c.width, 2, memory, 0, 0, 4, 2, SRCCOPY));
+    const std::vector<uint8_t> pixels = Pixels();
+    const int left = std::max(c.x, 0);
+    const int across = static_cast<int>(c.shown.size()) / 2;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const bool inside = y >= 3 && y < 5 && x >= left && x < left + across;
+        const uint32_t want = inside ? c.shown[(y - 3) * across + (x - left)] : 17;
+        ASSERT_EQ(pixels[y * 40 + x], want) << x << "," << y;
+      }
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+  }
 }
 
 TEST_F(GdiSurfaceTest, TextIsDrawnInTheTextColorOverATransparentOrOpaqueBackground) {

@@ -20,7 +20,7 @@ struct Mixer {
   std::mutex lock;
   std::vector<MixerVoice*> voices;
   int rate = 0;  // the output's, as it last pulled
-  // Guarded by the lock and changed on the program's side only.
+  // Changed on the program's side only, under the lock.
   bool resting = false;
   uint64_t restSince = 0;   // the clock's count when the output came to rest
   uint64_t restFrames = 0;  // output frames the voices moved on by since
@@ -132,6 +132,13 @@ void CatchUp(Mixer& m) {
   m.restFrames = due;
 }
 
+// The output is at rest from the clock's present on (under the lock).
+void StartRest(Mixer& m) {
+  m.resting = true;
+  m.restSince = HostClockCount();
+  m.restFrames = 0;
+}
+
 bool Heard(const Mixer& m) {
   for (const MixerVoice* voice : m.voices)
     if (voice->playing && !voice->muted) return true;
@@ -150,20 +157,16 @@ void Settle() {
     HostUpdateAudio();
     if (!HostRestAudio(true)) return;
     guard.lock();
-    m.resting = true;
-    m.restSince = HostClockCount();
-    m.restFrames = 0;
-    return;
+    return StartRest(m);
   }
   CatchUp(m);
   m.resting = false;
   guard.unlock();
   if (HostRestAudio(false)) return;
-  // The device is gone: the voices go on moving by the clock.
+  // The device cannot be had again: the voices go on moving by the clock, and the
+  // next change tries again.
   guard.lock();
-  m.resting = true;
-  m.restSince = HostClockCount();
-  m.restFrames = 0;
+  StartRest(m);
 }
 
 // Every change waits for the output to have played what came before it, and may bring

@@ -37,7 +37,8 @@ void SDLCALL Pull(void*, Uint8* stream, int length) {
   gRender(reinterpret_cast<float*>(stream), frames, gFormat, gContext);
 }
 
-// Opens the device (null: the default one) and starts it pulling; 0 when it cannot be had.
+// Opens the device (null: the default one) and starts it pulling; 0 when it cannot be had
+// (SDL_GetError says why).
 SDL_AudioDeviceID StartDevice(const char* device) {
   SDL_AudioSpec wanted = {};
   wanted.freq = kRate;
@@ -48,10 +49,7 @@ SDL_AudioDeviceID StartDevice(const char* device) {
   SDL_AudioSpec obtained = {};
   // The device's own rate saves a conversion; format, channels and block size stay ours.
   const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(device, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (!opened) {
-    std::fprintf(stderr, "gorvix: cannot open the sound output: %s\n", SDL_GetError());
-    return 0;
-  }
+  if (!opened) return 0;
   gFormat = {obtained.freq, obtained.channels, obtained.samples};
   SDL_PauseAudioDevice(opened, 0);
   return opened;
@@ -79,6 +77,7 @@ bool HostOpenAudio(const char* device, HostAudioRender render, void* context, Ho
   gContext = context;
   gDevice = StartDevice(device);
   if (!gDevice) {
+    std::fprintf(stderr, "gorvix: cannot open the sound output: %s\n", SDL_GetError());
     gRender = nullptr;
     return false;
   }

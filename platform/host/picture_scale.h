@@ -37,8 +37,9 @@ inline uint32_t MixPixels(uint32_t a, uint32_t b, uint32_t weight) {
 }
 
 // Scales a picture into a placed rectangle, a part at a time. The picture is read a row
-// at a time through fetch(row, out), which writes the row's pixels (four 8-bit channels
-// in any order) to out.
+// at a time through fetch(row, first, count, out), which writes count of the row's
+// pixels from column first (four 8-bit channels in any order) to out; only the columns
+// the part needs are asked for, and at scale 1 straight into the target.
 class PictureScaler {
  public:
   // Ready for a picture of pictureWidth by pictureHeight shown at place.
@@ -67,6 +68,11 @@ template <typename Fetch>
 void PictureScaler::Draw(const PictureRect& area, uint32_t* target, ptrdiff_t pitch, Fetch fetch) {
   scaledRow_[0] = scaledRow_[1] = -1;
   const int left = area.x - place_.x;
+  if (place_.w == pictureWidth_ && place_.h == pictureHeight_) {
+    for (int y = area.y; y < area.y + area.h; ++y)
+      fetch(y - place_.y, left, area.w, target + static_cast<ptrdiff_t>(y - area.y) * pitch);
+    return;
+  }
   for (int y = area.y; y < area.y + area.h; ++y) {
     const ScaleTap& tap = rows_[static_cast<size_t>(y - place_.y)];
     uint32_t* out = target + static_cast<ptrdiff_t>(y - area.y) * pitch;
@@ -88,8 +94,12 @@ const uint32_t* PictureScaler::ScaledRow(int row, int slot, int firstColumn, int
   std::vector<uint32_t>& scaled = scaled_[slot];
   if (scaledRow_[slot] == row) return scaled.data();
   scaledRow_[slot] = row;
+  // The picture columns these window columns blend: both taps only grow along the row.
+  const ScaleTap& last = columns_[static_cast<size_t>(firstColumn + width - 1)];
+  const int from = columns_[static_cast<size_t>(firstColumn)].first;
+  const int to = (last.weight == 0 ? last.first : last.second) + 1;
   source_.resize(static_cast<size_t>(pictureWidth_));
-  fetch(row, source_.data());
+  fetch(row, from, to - from, source_.data() + from);
   scaled.resize(static_cast<size_t>(width));
   for (int x = 0; x < width; ++x) {
     const ScaleTap& tap = columns_[static_cast<size_t>(firstColumn + x)];

@@ -173,9 +173,9 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
     TakeWhole(picture, framing.shown);
     areas.push_back(place);
   }
-  const auto fetch = [&](int row, uint32_t* out) {
-    const uint8_t* in = picture.pixels + static_cast<ptrdiff_t>(row) * picture.pitch;
-    for (int x = 0; x < picture.width; ++x) out[x] = colors[in[x]];
+  const auto fetch = [&](int row, int first, int count, uint32_t* out) {
+    const uint8_t* in = picture.pixels + static_cast<ptrdiff_t>(row) * picture.pitch + first;
+    for (int x = 0; x < count; ++x) out[x] = colors[in[x]];
   };
   for (const PictureRect& area : areas) DrawArea(surface, format, framing.scaler, area, fetch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -215,9 +215,9 @@ void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch) {
   const PictureRect place = PlacePicture(surface->w, surface->h, width, height);
   if (place.w < surface->w || place.h < surface->h) FillBlack(surface);
   scaler.Prepare(width, height, place);
-  DrawArea(surface, format, scaler, place, [&](int row, uint32_t* out) {
-    const uint32_t* in = argb + static_cast<ptrdiff_t>(row) * pitch;
-    for (int x = 0; x < width; ++x) out[x] = format.Map(in[x] & 0xFFFFFF);
+  DrawArea(surface, format, scaler, place, [&](int row, int first, int count, uint32_t* out) {
+    const uint32_t* in = argb + static_cast<ptrdiff_t>(row) * pitch + first;
+    for (int x = 0; x < count; ++x) out[x] = format.Map(in[x] & 0xFFFFFF);
   });
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(record->window);

@@ -62,3 +62,40 @@ TEST(PictureScale, BetweenWholeScalesPixelsStaySquareAndEven) {
     EXPECT_LE(blended, size / 2);
   }
 }
+
+TEST(PictureScale, APartDrawnAloneMatchesTheWholePicturesPixels) {
+  constexpr int kWidth = 40, kHeight = 30;
+  std::vector<uint32_t> picture(kWidth * kHeight);
+  for (int i = 0; i < kWidth * kHeight; ++i) picture[i] = 0x01000193u * static_cast<uint32_t>(i + 7);
+  int fetched = 0;  // picture pixels asked for
+  const auto fetch = [&](int row, int first, int count, uint32_t* out) {
+    ASSERT_GE(first, 0);
+    ASSERT_LE(first + count, kWidth);
+    for (int x = 0; x < count; ++x) out[x] = picture[row * kWidth + first + x];
+    fetched += count;
+  };
+  const PictureRect parts[] = {{0, 0, kWidth, kHeight}, {5, 3, 4, 2}, {kWidth - 1, kHeight - 1, 1, 1}, {17, 0, 9, 30}};
+  for (const PictureRect place : {PictureRect{0, 0, 40, 30}, PictureRect{3, 1, 80, 60}, PictureRect{0, 2, 53, 40}}) {
+    SCOPED_TRACE(std::to_string(place.w) + " by " + std::to_string(place.h));
+    PictureScaler scaler;
+    scaler.Prepare(kWidth, kHeight, place);
+    const int pitch = place.x + place.w;
+    std::vector<uint32_t> whole(static_cast<size_t>(pitch) * (place.y + place.h));
+    scaler.Draw(place, whole.data() + place.y * pitch + place.x, pitch, fetch);
+    if (place.w == kWidth) {
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(whole[y * pitch + x], picture[y * kWidth + x]) << x << "," << y;
+    }
+    for (const PictureRect& part : parts) {
+      const PictureRect area = scaler.Reach(part);
+      std::vector<uint32_t> alone(whole.size());
+      fetched = 0;
+      scaler.Draw(area, alone.data() + area.y * pitch + area.x, pitch, fetch);
+      for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x)
+          ASSERT_EQ(alone[y * pitch + x], whole[y * pitch + x]) << x << "," << y;
+      // A narrow part reads little more than its own columns, not whole rows.
+      EXPECT_LE(fetched, (part.w + 2) * area.h);
+    }
+  }
+}

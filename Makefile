@@ -34,8 +34,9 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # Builds and runs every benchmark (the programs named *_bench and bench_* under
-# build/bench, each on a virtual desktop; sound goes to SDL's disk output), then plays the real program on a
-# virtual desktop for its tick rates, CPU share, start-up times and memory.
+# build/bench, each on a virtual desktop; sound goes to SDL's disk output), then plays
+# the real program on a virtual desktop for its tick rates, CPU share, start-up times
+# and memory.
 bench: build
 	@for b in $$(find $(BUILD)/bench -type f \( -name '*_bench' -o -name 'bench_*' \) -perm -u+x | sort); do \
 	  echo "== $$b"; SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=/dev/null python3 bench/on_desktop.py "$$b" || exit 1; done

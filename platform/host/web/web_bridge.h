@@ -19,7 +19,8 @@ struct WebEvent {
 };
 
 extern "C" {
-// Waits: on a timer of at least this many milliseconds (browsers make short ones 4 ms).
+// Waits: on a timer of at least this many milliseconds (browsers make short ones set
+// from timers nested five deep 4 ms).
 void WebSleepTimer(int milliseconds);
 // Waits: only for the browser to handle what is pending, with no timer.
 void WebYield();

@@ -16,11 +16,13 @@ std::map<HostWindow, std::pair<int, int>>& Sizes() {
   static std::map<HostWindow, std::pair<int, int>> sizes;
   return sizes;
 }
-// A browser timer set from a timer fires 4 ms later at the soonest, and now and then
-// several milliseconds after its time (while the page draws): a wait sleeps on timers
-// only until this long before its end, and takes the browser's turns for the rest.
-constexpr uint64_t kTimerFloorMicroseconds = 4000;
-constexpr uint64_t kTimerLateMicroseconds = 6000;
+// A browser timer counts whole milliseconds and, set from a turn of the page's (never
+// from five timers deep, where browsers make it 4 ms), fires a tenth of a millisecond
+// or so after its time, a few in a hundred 1-3 ms late and rarely more (behind the page's
+// drawing): a wait sleeps on timers only until this long before its end, and takes the
+// browser's turns for the rest, where each turn costs the page's main thread.
+constexpr uint64_t kTimerFloorMicroseconds = 1000;
+constexpr uint64_t kTimerLateMicroseconds = 2000;
 
 void RegisterKeysOnce() {
   static bool registered = false;

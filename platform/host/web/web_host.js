@@ -15,7 +15,6 @@ mergeInto(LibraryManager.library, {
   WebSleepTimer__deps: ['$webResume'],
   WebSleepTimer: function (milliseconds) {
     return Asyncify.handleSleep(function (wakeUp) {
-      var c = Module.page.counts = Module.page.counts || {}; c['t' + milliseconds] = (c['t' + milliseconds] || 0) + 1;
       setTimeout(function () { webResume(wakeUp); }, milliseconds);
     });
   },
@@ -23,7 +22,6 @@ mergeInto(LibraryManager.library, {
   WebYield__deps: ['$webResume'],
   WebYield: function () {
     return Asyncify.handleSleep(function (wakeUp) {
-      var c = Module.page.counts = Module.page.counts || {}; c.y = (c.y || 0) + 1;
       Module.page.yieldNow(function () { webResume(wakeUp); });
     });
   },

@@ -94,7 +94,7 @@ uint64_t HostPresentInterval(HostWindow) {
 }
 
 void HostFlipWait(uint64_t untilCount) {
-  // Browser timers are coarse (4 ms at the soonest, now and then several late): the
+  // Browser timers are coarse (whole milliseconds, now and then a few late): the
   // flip wakes shortly before it was asked to, and when that is near it hands the
   // browser its turn without a timer, so the picture is shown and the next tick starts
   // on time.

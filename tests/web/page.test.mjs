@@ -1,12 +1,13 @@
 // The page in the system's Chromium: the launcher's pixels against the headless host's,
-// keys and clicks through the page, the game moving and heard, the end, and a start-up
+// keys and clicks through the page, the game moving and heard, the levels to victory,
+// the end, and a start-up
 // that fails for a missing runtime file.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serveSite, launchBrowser, openPage, waitFor, readWindow, readPng } from './support.mjs';
+import { serveSite, launchBrowser, openPage, waitFor, readWindow, readPng, readBmp } from './support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const SITE = process.env.GORVIX_SITE || join(here, '../../build-web/site');
@@ -198,6 +199,59 @@ test('F1, walking and a missile move the game, the missile is heard, and ESC end
     assert.equal(await o.page.evaluate(() => window.gorvix.exitCode), 0);
     assert.match(await o.page.evaluate(() => document.querySelector('#status').textContent), /Gorvix has ended/);
     assert.equal(await windowCount(o), 0, 'no window is left');
+  } finally {
+    await o.close();
+  }
+});
+
+test('F7 through the three levels counts each bonus aloud and ends on the victory screen', async () => {
+  const screens = {};
+  for (const name of ['next_level', 'victory'])
+    screens[name] = (await readBmp(join(here, `../../resources/bitmaps/${name}.bmp`))).rgba.toString('base64');
+  // How many pixels of a 300 x 200 screen, which lies over the playfield's middle from
+  // (250, 200), are not as drawn; the box of the bonus count, (270, 374)-(500, 394), is
+  // passed over. Counted in the page from that part of the canvas alone, so that looking
+  // costs the page little of the time the game needs.
+  const unlike = (o, name) => o.page.evaluate((name) => {
+    const screen = Uint8Array.from(atob(window.testScreens[name]), (c) => c.charCodeAt(0));
+    const canvas = document.querySelector('#screen canvas');
+    const k = window.gorvix.windows.get(Number(canvas.dataset.window)).factor;
+    const data = canvas.getContext('2d').getImageData(250 * k, 200 * k, 300 * k, 200 * k).data;
+    let count = 0;
+    for (let y = 0; y < 200; ++y)
+      for (let x = 0; x < 300; ++x) {
+        if (x >= 20 && x < 250 && y >= 174 && y < 194) continue;
+        const a = 4 * (y * k * 300 * k + x * k), b = 4 * (y * 300 + x);
+        if (data[a] !== screen[b] || data[a + 1] !== screen[b + 1] || data[a + 2] !== screen[b + 2]) ++count;
+      }
+    return count;
+  }, name);
+  const until = async (o, what, test, timeout) => {
+    const end = Date.now() + timeout;
+    while (!(await test()) && Date.now() < end) await pause(100);
+    assert.ok(await test(), what);
+  };
+  const o = await open();
+  try {
+    await o.page.evaluate((screens) => { window.testScreens = screens; }, screens);
+    await startGame(o);
+    await o.page.keyboard.press('F1');
+    await pause(300);
+    assert.ok(await unlike(o, 'victory') > 1000, 'a game under way shows no victory');
+    // Each count takes about six seconds: up to 200 steps of 20 ms, then two seconds of
+    // the final points.
+    for (let level = 1; level <= 2; ++level) {
+      await o.page.evaluate(() => { window.gorvix.audio.peak = 0; });
+      await o.page.keyboard.press('F7');
+      await until(o, `the count after level ${level}`, async () => (await unlike(o, 'next_level')) === 0, 3000);
+      await waitFor(o, () => window.gorvix.audio.peak > 0.05, 'the count\'s points heard', 3000);
+      await until(o, `level ${level + 1}`, async () => (await unlike(o, 'next_level')) > 1000, 12000);
+    }
+    await o.page.keyboard.press('F7');
+    await until(o, 'the victory screen as drawn', async () => (await unlike(o, 'victory')) === 0, 12000);
+    await o.page.keyboard.press('Escape');
+    await waitFor(o, () => window.gorvix.state === 'ended', 'the end of the program');
+    assert.equal(await o.page.evaluate(() => window.gorvix.exitCode), 0);
   } finally {
     await o.close();
   }

@@ -150,3 +150,28 @@ export async function readPng(path) {
   }
   return { width, height, rgba };
 }
+
+// An uncompressed 8-bit BMP (as the game's screens are) as { width, height, rgba }.
+export async function readBmp(path) {
+  const bytes = await readFile(path);
+  const offset = bytes.readUInt32LE(10), headerSize = bytes.readUInt32LE(14);
+  const width = bytes.readInt32LE(18), height = bytes.readInt32LE(22);
+  if (bytes.readUInt16LE(28) !== 8 || bytes.readUInt32LE(30) !== 0) throw new Error(`${path}: not an 8-bit BMP`);
+  const colors = 14 + headerSize;
+  const stride = (width + 3) & ~3;
+  const rows = Math.abs(height);
+  const rgba = Buffer.alloc(width * rows * 4);
+  for (let y = 0; y < rows; ++y) {
+    // Rows run bottom up unless the height is negative.
+    const row = offset + (height > 0 ? rows - 1 - y : y) * stride;
+    for (let x = 0; x < width; ++x) {
+      const entry = colors + 4 * bytes[row + x];
+      const i = 4 * (y * width + x);
+      rgba[i] = bytes[entry + 2];
+      rgba[i + 1] = bytes[entry + 1];
+      rgba[i + 2] = bytes[entry];
+      rgba[i + 3] = 255;
+    }
+  }
+  return { width, height: rows, rgba };
+}

@@ -1,7 +1,6 @@
 // The page in the system's Chromium: the launcher's pixels against the headless host's,
 // keys and clicks through the page, the game moving and heard, the levels to victory,
-// the end, and a start-up
-// that fails for a missing runtime file.
+// the end, and a start-up that fails for a missing runtime file.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';

@@ -4,6 +4,7 @@
 // waking to play silence.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
@@ -19,8 +20,7 @@ SDL_AudioDeviceID gDevice = 0;
 HostAudioRender gRender = nullptr;
 void* gContext = nullptr;
 HostAudioFormat gFormat;
-bool gNamed = false;  // false: the default device
-std::string gName;
+std::optional<std::string> gName;  // none: the default device
 
 bool EnsureAudio() {
   static int state = 0;  // 0 not tried, 1 up, -1 failed
@@ -81,8 +81,7 @@ bool HostOpenAudio(const char* device, HostAudioRender render, void* context, Ho
     gRender = nullptr;
     return false;
   }
-  gNamed = device != nullptr;
-  gName = device ? device : "";
+  gName = device ? std::optional<std::string>(device) : std::nullopt;
   if (format) *format = gFormat;
   return true;
 }
@@ -100,7 +99,7 @@ bool HostRestAudio(bool rest) {
     gDevice = 0;
     return true;
   }
-  if (!gDevice) gDevice = StartDevice(gNamed ? gName.c_str() : nullptr);
+  if (!gDevice) gDevice = StartDevice(gName ? gName->c_str() : nullptr);
   return gDevice != 0;
 }
 

@@ -211,20 +211,26 @@ test('F7 through the three levels counts each bonus aloud and ends on the victor
   // (250, 200), are not as drawn; the box of the bonus count, (270, 374)-(500, 394), is
   // passed over. Counted in the page from that part of the canvas alone, so that looking
   // costs the page little of the time the game needs.
-  const unlike = (o, name) => o.page.evaluate((name) => {
-    const screen = Uint8Array.from(atob(window.testScreens[name]), (c) => c.charCodeAt(0));
-    const canvas = document.querySelector('#screen canvas');
-    const k = window.gorvix.windows.get(Number(canvas.dataset.window)).factor;
-    const data = canvas.getContext('2d').getImageData(250 * k, 200 * k, 300 * k, 200 * k).data;
-    let count = 0;
-    for (let y = 0; y < 200; ++y)
-      for (let x = 0; x < 300; ++x) {
-        if (x >= 20 && x < 250 && y >= 174 && y < 194) continue;
-        const a = 4 * (y * k * 300 * k + x * k), b = 4 * (y * 300 + x);
-        if (data[a] !== screen[b] || data[a + 1] !== screen[b + 1] || data[a + 2] !== screen[b + 2]) ++count;
-      }
-    return count;
-  }, name);
+  const lookForScreens = (screens) => {
+    const decoded = {};
+    for (const [name, rgba] of Object.entries(screens)) decoded[name] = Uint8Array.from(atob(rgba), (c) => c.charCodeAt(0));
+    window.testUnlike = (name) => {
+      const screen = decoded[name];
+      const canvas = document.querySelector('#screen canvas');
+      const k = window.gorvix.windows.get(Number(canvas.dataset.window)).factor;
+      const data = canvas.getContext('2d').getImageData(250 * k, 200 * k, 300 * k, 200 * k).data;
+      let count = 0;
+      for (let y = 0; y < 200; ++y)
+        for (let x = 0; x < 300; ++x) {
+          if (x >= 20 && x < 250 && y >= 174 && y < 194) continue;
+          const a = 4 * (y * k * 300 * k + x * k), b = 4 * (y * 300 + x);
+          if (data[a] !== screen[b] || data[a + 1] !== screen[b + 1] || data[a + 2] !== screen[b + 2]) ++count;
+        }
+      return count;
+    };
+  };
+  const unlike = (o, name) => o.page.evaluate((name) => window.testUnlike(name), name);
+  // Looked for every 100 ms (waitFor's 20 ms would take the page's time from the count).
   const until = async (o, what, test, timeout) => {
     const end = Date.now() + timeout;
     while (!(await test()) && Date.now() < end) await pause(100);
@@ -232,7 +238,7 @@ test('F7 through the three levels counts each bonus aloud and ends on the victor
   };
   const o = await open();
   try {
-    await o.page.evaluate((screens) => { window.testScreens = screens; }, screens);
+    await o.page.evaluate(lookForScreens, screens);
     await startGame(o);
     await o.page.keyboard.press('F1');
     await pause(300);

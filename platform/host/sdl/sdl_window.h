@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/host/host.h"
+#include "platform/host/sdl/sdl_settings.h"
 
 struct SdlWindowRecord {
   HostWindow id = 0;
@@ -23,8 +24,17 @@ SdlWindowRecord* SdlFindWindow(HostWindow id);
 SdlWindowRecord* SdlFindWindowBySdlId(Uint32 sdlWindowId);
 // One of the program's windows, null when it has none.
 SdlWindowRecord* SdlAnyWindow();
+// Alt+Enter on a window that can switch: full screen or back, and remembered.
+void SdlToggleFullscreen(SdlWindowRecord& record);
 // Takes every event the desktop has for the program and hands it to the sinks; how many
 // there were.
 int SdlReadDesktop();
+// The game window as the player last left it (the settings file, read at the first need).
+const WindowSettings& SdlRememberedWindow();
+// The game window's mode, or its size as a window, is remembered (other windows' are not).
+void SdlRememberFullscreen(const SdlWindowRecord& record);
+void SdlRememberSize(const SdlWindowRecord& record);
+// Saves what was remembered once it has stood a moment.
+void SdlSaveRememberedWindowWhenDue();
 // The DirectInput key code of an SDL scancode, 0 when the key has none.
 uint8_t SdlScancodeToDik(SDL_Scancode scancode);

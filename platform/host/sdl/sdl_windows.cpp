@@ -1,0 +1,170 @@
+// The SDL host's windows: created, shown, titled, switched between full screen and a
+// window, and found again by the program's id or SDL's.
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include <SDL_syswm.h>
+
+#include "platform/host/sdl/sdl_window.h"
+
+namespace {
+std::map<HostWindow, std::unique_ptr<SdlWindowRecord>>& Windows() {
+  static std::map<HostWindow, std::unique_ptr<SdlWindowRecord>> windows;
+  return windows;
+}
+HostWindow gNextWindow = 1;
+// Each SDL window carries its record under this name, so that an event finds it at once.
+constexpr const char* kRecordKey = "gorvix-record";
+
+// A captioned window without a window menu: the window manager is told to offer a
+// title and a border to move it by, and no close, minimise or maximise box (the Motif
+// window manager hints, which X window managers read for this).
+void LeaveOutWindowMenu(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  enum : unsigned long { kHintFunctions = 1, kHintDecorations = 2, kFunctionMove = 4, kDecorBorder = 2, kDecorTitle = 8 };
+  const unsigned long hints[5] = {kHintFunctions | kHintDecorations, kFunctionMove, kDecorBorder | kDecorTitle, 0, 0};
+  Display* display = info.info.x11.display;
+  const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+  XFlush(display);
+}
+}  // namespace
+
+SdlWindowRecord* SdlFindWindow(HostWindow id) {
+  auto it = Windows().find(id);
+  return it == Windows().end() ? nullptr : it->second.get();
+}
+
+SdlWindowRecord* SdlAnyWindow() { return Windows().empty() ? nullptr : Windows().begin()->second.get(); }
+
+SdlWindowRecord* SdlFindWindowBySdlId(Uint32 sdlWindowId) {
+  SDL_Window* window = sdlWindowId ? SDL_GetWindowFromID(sdlWindowId) : nullptr;
+  return window ? static_cast<SdlWindowRecord*>(SDL_GetWindowData(window, kRecordKey)) : nullptr;
+}
+
+HostWindow HostCreateWindow(const HostWindowDesc& desc) {
+  if (!SdlEnsureVideo()) return 0;
+  auto record = std::make_unique<SdlWindowRecord>();
+  record->desc = desc;
+  record->fullscreen = desc.fullscreen;
+  record->canToggle = desc.fullscreen || desc.resizable;
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!desc.visible) flags |= SDL_WINDOW_HIDDEN;
+  if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  // A topmost window stays in front only while it fills the screen: as an ordinary
+  // window it takes its place among the others.
+  if (desc.topmost && desc.fullscreen) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  if (desc.borderless) flags |= SDL_WINDOW_BORDERLESS;
+  const int scale = desc.scale > 0 ? desc.scale : 1;
+  record->window = SDL_CreateWindow(desc.title ? desc.title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    desc.width * scale, desc.height * scale, flags);
+  if (!record->window) {
+    std::fprintf(stderr, "gorvix: cannot create a window: %s\n", SDL_GetError());
+    return 0;
+  }
+  if (!desc.borderless && !desc.windowMenu) LeaveOutWindowMenu(record->window);
+  const HostWindow id = gNextWindow++;
+  record->id = id;
+  SDL_SetWindowData(record->window, kRecordKey, record.get());
+  Windows()[id] = std::move(record);
+  return id;
+}
+
+void HostDestroyWindow(HostWindow window) {
+  auto it = Windows().find(window);
+  if (it == Windows().end()) return;
+  SDL_DestroyWindow(it->second->window);
+  Windows().erase(it);
+}
+
+void HostShowWindow(HostWindow window, bool visible) {
+  if (SdlWindowRecord* record = SdlFindWindow(window)) {
+    if (visible) {
+      SDL_ShowWindow(record->window);
+      SDL_RaiseWindow(record->window);
+    } else {
+      SDL_HideWindow(record->window);
+    }
+  }
+}
+
+void HostSetWindowTitle(HostWindow window, const char* title) {
+  if (SdlWindowRecord* record = SdlFindWindow(window)) SDL_SetWindowTitle(record->window, title ? title : "");
+}
+
+void HostSetWindowIcon(HostWindow window, const uint32_t* argb, int width, int height) {
+  SdlWindowRecord* record = SdlFindWindow(window);
+  if (!record || !argb || width <= 0 || height <= 0) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(record->window, icon);
+  SDL_FreeSurface(icon);
+}
+
+bool HostWindowHasFocus(HostWindow window) {
+  SdlWindowRecord* record = SdlFindWindow(window);
+  return record && (SDL_GetWindowFlags(record->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void HostSetWindowFullscreen(HostWindow window, bool fullscreen) {
+  SdlWindowRecord* record = SdlFindWindow(window);
+  if (!record) return;
+  bool windowAnyway = false;
+  if (fullscreen && !record->canToggle) {
+    // The first window asked to fill the screen is the game's display: it opens as the
+    // player last left it, and remembers how they leave it.
+    record->canToggle = true;
+    record->remembers = true;
+    windowAnyway = !SdlRememberedWindow().fullscreen;
+  }
+  if (windowAnyway) {
+    fullscreen = false;
+  } else if (record->fullscreen == fullscreen) {
+    return;
+  }
+  record->fullscreen = fullscreen;
+  if (fullscreen && record->desc.topmost) SDL_SetWindowAlwaysOnTop(record->window, SDL_TRUE);
+  SDL_SetWindowFullscreen(record->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!fullscreen) {
+    // Leaving full screen first: the window manager's own record of it would bring the
+    // topmost state back.
+    if (record->desc.topmost) SDL_SetWindowAlwaysOnTop(record->window, SDL_FALSE);
+    // Out of full screen the picture gets an ordinary window the player can resize, as
+    // large as they last made it.
+    SDL_SetWindowBordered(record->window, SDL_TRUE);
+    SDL_SetWindowResizable(record->window, SDL_TRUE);
+    const WindowSettings& remembered = SdlRememberedWindow();
+    if (record->remembers && remembered.width > 0) {
+      SDL_SetWindowSize(record->window, remembered.width, remembered.height);
+    } else {
+      const int scale = HostPreferredScale(record->desc.width, record->desc.height);
+      SDL_SetWindowSize(record->window, record->desc.width * scale, record->desc.height * scale);
+    }
+    SDL_SetWindowPosition(record->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+
+// Alt+Enter switches between desktop full screen and a resizable window; it is the
+// host's own key and never reaches the program.
+void SdlToggleFullscreen(SdlWindowRecord& record) {
+  HostSetWindowFullscreen(record.id, !record.fullscreen);
+  SdlRememberFullscreen(record);
+}
+
+bool HostWindowIsFullscreen(HostWindow window) {
+  SdlWindowRecord* record = SdlFindWindow(window);
+  return record && record->fullscreen;
+}
+
+void HostSetCursorVisible(bool visible) {
+  static int shown = -1;
+  if (shown == static_cast<int>(visible)) return;
+  shown = visible;
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}

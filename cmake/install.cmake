@@ -1,5 +1,5 @@
 # `cmake --install`: the gorvix command, its data under share/gorvix, the desktop
-# entry, the icon and the AppStream metadata.
+# entry, the icons and the AppStream metadata.
 include(GNUInstallDirs)
 set(GORVIX_DATADIR ${CMAKE_INSTALL_DATADIR}/gorvix)
 set(GORVIX_FULL_DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/gorvix)
@@ -20,5 +20,9 @@ install(CODE "
   set(GORVIX_APPLICATIONS \"${CMAKE_INSTALL_DATADIR}/applications\")")
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/install_desktop_entry.cmake)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.gorvix.Gorvix.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${CMAKE_SOURCE_DIR}/resources/gorvix-128.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME org.gorvix.Gorvix.png)
+# The icon in every size the art tools render, each into its icon theme folder.
+file(GLOB GORVIX_ICONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/icons/gorvix-*.png)
+foreach(icon IN LISTS GORVIX_ICONS)
+  string(REGEX REPLACE ".*gorvix-([0-9]+)\\.png$" "\\1" side ${icon})
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps RENAME org.gorvix.Gorvix.png)
+endforeach()

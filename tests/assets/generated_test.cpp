@@ -60,7 +60,7 @@ TEST(Generated, CommittedAssetsAreWhatTheSourcesMake) {
         << relative << " differs from what the sources make: run make assets";
     ++files;
   }
-  // 27 bitmaps, the icon and its large picture, the background, three sounds,
-  // the contact sheet and the toolchain record.
-  EXPECT_EQ(files, 35);
+  // 27 bitmaps, the game's icon, Explorer's icon and the nine icon theme sizes, the
+  // background, three sounds, the contact sheet and the toolchain record.
+  EXPECT_EQ(files, 44);
 }

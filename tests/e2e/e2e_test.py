@@ -451,7 +451,8 @@ class Installed(Session):
                        stdout=subprocess.DEVNULL)
         for part in ("bin/gorvix", "share/gorvix/resource/background.bmp", "share/applications/org.gorvix.Gorvix.desktop",
                      "share/metainfo/org.gorvix.Gorvix.metainfo.xml",
-                     "share/icons/hicolor/128x128/apps/org.gorvix.Gorvix.png"):
+                     "share/icons/hicolor/16x16/apps/org.gorvix.Gorvix.png",
+                     "share/icons/hicolor/512x512/apps/org.gorvix.Gorvix.png"):
             self.assertTrue(os.path.exists(os.path.join(prefix, part)), part)
         entry = dict(line.split("=", 1) for line in
                      open(os.path.join(prefix, "share/applications/org.gorvix.Gorvix.desktop")).read().splitlines()

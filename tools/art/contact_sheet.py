@@ -96,7 +96,7 @@ class _Layout:
         self.line = max(self.line, height)
 
 
-def make(pictures, background, icon, icon_table, icon_large):
+def make(pictures, background, icon, icon_table, icon_sizes):
     layout = _Layout()
     family = None
     for sprite in SPRITES:
@@ -125,7 +125,8 @@ def make(pictures, background, icon, icon_table, icon_large):
     def masked(rows):
         return [bytearray(b for i in row for b in tuple(icon_table[i]) + ((255,) if i else (0,))) for row in rows]
     layout.place([(masked(icon), None), (masked(_scaled(icon, 3)), None)], "111 icon")
-    layout.place([icon_large], "gorvix-128.png")
+    # The true-colour icons up to 128 px at 1x, where their small sizes must still read.
+    layout.place([(rows, None) for side, rows in icon_sizes.items() if side <= 128], "resources/icons 16-128 px")
     layout.newline()
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
            f'width="{SHEET_WIDTH}" height="{layout.y}">'

@@ -3,8 +3,10 @@
     python3 tools/art/make_art.py OUTPUT_ROOT
 
 writes, under OUTPUT_ROOT: resources/bitmaps/*.bmp (the embedded bitmaps),
-resources/gorvix.ico and resources/gorvix-128.png (the icon), resource/background.bmp
-and docs/art-sheet.png (the contact sheet). The same drawings and tools give the same
+resources/gorvix.ico (the game's icon), resources/gorvix-explorer.ico (the Windows
+program's icon in every size Explorer shows), resources/icons/gorvix-<size>.png (the
+desktop's and the page's icons), resource/background.bmp and docs/art-sheet.png (the
+contact sheet). The same drawings and tools give the same
 bytes every time.
 """
 import multiprocessing
@@ -23,6 +25,11 @@ from render import Renderer
 # The icon's own 16 colours: transparent black, then the dragon's shades.
 ICON_TABLE = ([(0, 0, 0)] + RAMPS["dragon"] + RAMPS["horn"][1:] + [RAMPS["fire"][5], RAMPS["fire"][8]]
               + [RAMPS["belly"][2], RAMPS["grey"][0]])
+
+# The sides of the true-colour icons: the desktop's icon theme sizes (the page's manifest
+# takes 192 and 512), and those of them Explorer's icon holds.
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 192, 256, 512)
+EXPLORER_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 def write(root, path, data):
@@ -59,7 +66,7 @@ def main(root):
     screen_jobs = [renderer.add(s.drawing) for s in SCREENS]
     background_job = renderer.add(BACKGROUND)
     icon_job = renderer.add("icon.svg", width=32, height=32)
-    icon_large_job = renderer.add("icon.svg", width=128, height=128)
+    icon_size_jobs = {side: renderer.add("icon.svg", width=side, height=side) for side in ICON_SIZES}
     images = renderer.run()
 
     # The background, by far the largest, is shared out in bands of rows.
@@ -96,10 +103,14 @@ def main(root):
     write(root, "resource/background.bmp", bmpfile.encode(*BACKGROUND_SIZE, background, TABLE))
 
     write(root, "resources/gorvix.ico", icofile.encode(icon, ICON_TABLE))
-    width, height, rows = images[icon_large_job]
-    write(root, "resources/gorvix-128.png", pngfile.encode_rgb(width, height, rows, alpha=True))
+    sized = {side: images[job][2] for side, job in icon_size_jobs.items()}
+    for side, rows in sized.items():
+        check_size(f"gorvix-{side}.png", images[icon_size_jobs[side]], side, side)
+        write(root, f"resources/icons/gorvix-{side}.png", pngfile.encode_rgb(side, side, rows, alpha=True))
+    write(root, "resources/gorvix-explorer.ico",
+          icofile.encode_true_colour([(side, sized[side]) for side in EXPLORER_ICON_SIZES]))
 
-    sheet = contact_sheet.make(pictures, background, icon, ICON_TABLE, (rows, None))
+    sheet = contact_sheet.make(pictures, background, icon, ICON_TABLE, sized)
     write(root, "docs/art-sheet.png", sheet)
 
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/game_objects.h"
+#include "game/game_objects.h"
 #include "resources/resource.h"
 
 DisplayDriver* gDisplayDrivers = nullptr;

@@ -3,12 +3,12 @@
 
 #include "app/main.h"
 
-#include "app/game_objects.h"
 #include "app/game_window.h"
 #include "app/launcher.h"
-#include "app/startup_report.h"
+#include "common/startup_report.h"
 #include "display/display.h"
 #include "game/game_flow.h"
+#include "game/game_objects.h"
 #include "input/keyboard.h"
 #include "resources/resource.h"
 #include "sound/sound_effect.h"

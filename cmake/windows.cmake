@@ -53,7 +53,7 @@ function(gorvix_resource_object tool out)
   set(${out} ${object} PARENT_SCOPE)
 endfunction()
 
-gorvix_sources(GAME_SOURCES app display input sound game)
+gorvix_sources(GAME_SOURCES ${GORVIX_GAME_FOLDERS})
 # Objects, not an archive: the entry point WinMain is among them.
 add_library(gorvix_game OBJECT ${GAME_SOURCES})
 target_include_directories(gorvix_game PUBLIC ${CMAKE_SOURCE_DIR})

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/startup_report.h"
+#include "common/startup_report.h"
 #include "display/background_check.h"
 #include "display/bitmap_loader.h"
 #include "resources/resource.h"

@@ -1,7 +1,7 @@
 #include "game/actor_sprites.h"
 
-#include "app/game_objects.h"
 #include "display/display.h"
+#include "game/game_objects.h"
 #include "game/sprite_frames.h"
 #include "resources/resource.h"
 

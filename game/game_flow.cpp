@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/game_objects.h"
 #include "display/display.h"
 #include "game/direction.h"
+#include "game/game_objects.h"
 #include "game/game_tick.h"
 #include "game/playfield.h"
 #include "game/status_panel.h"

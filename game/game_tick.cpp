@@ -2,11 +2,11 @@
 
 #include <ddraw.h>
 
-#include "app/game_objects.h"
 #include "display/display.h"
 #include "game/actor_sprites.h"
 #include "game/direction.h"
 #include "game/game_flow.h"
+#include "game/game_objects.h"
 #include "game/playfield.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <ddraw.h>
 
-#include "app/game_objects.h"
 #include "display/display.h"
 #include "game/game_flow.h"
+#include "game/game_objects.h"
 
 namespace {
 void PanelText(HDC dc, int x, int y, const char* text) { ExtTextOutA(dc, x, y, 0, nullptr, text, lstrlenA(text), nullptr); }

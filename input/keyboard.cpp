@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/startup_report.h"
+#include "common/startup_report.h"
 
 LPDIRECTINPUTA gDirectInput = nullptr;
 LPDIRECTINPUTDEVICEA gKeyboard = nullptr;

@@ -2,7 +2,7 @@
 // window, and the three effects' files.
 #include <cstdio>
 
-#include "app/startup_report.h"
+#include "common/startup_report.h"
 #include "resources/resource.h"
 #include "sound/sound_effect.h"
 

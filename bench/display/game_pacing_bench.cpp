@@ -14,12 +14,12 @@
 #include <windows.h>
 #include <ddraw.h>
 
-#include "app/game_objects.h"
 #include "app/game_window.h"
+#include "bench/display/bench_clock.h"
 #include "display/display.h"
 #include "game/game_flow.h"
+#include "game/game_objects.h"
 #include "input/keyboard.h"
-#include "bench/display/bench_clock.h"
 #include "platform/ddraw/ddraw_testing.h"
 
 int main(int argc, char** argv) {

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game_objects.h"
 #include "display/display.h"
 #include "game/actor_sprites.h"
 #include "game/direction.h"
 #include "game/game_flow.h"
+#include "game/game_objects.h"
 #include "game/game_tick.h"
 #include "game/status_panel.h"
 #include "tests/gameplay/program.h"

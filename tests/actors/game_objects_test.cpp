@@ -5,9 +5,9 @@
 #include <windows.h>
 #include <ddraw.h>
 
-#include "app/game_objects.h"
 #include "display/display.h"
 #include "game/direction.h"
+#include "game/game_objects.h"
 #include "platform/ddraw/ddraw_testing.h"
 #include "platform/host/headless/headless.h"
 #include "tests/support/plain_window.h"

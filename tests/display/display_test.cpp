@@ -10,9 +10,9 @@
 #include <windows.h>
 #include <ddraw.h>
 
-#include "app/game_objects.h"
 #include "display/bitmap_loader.h"
 #include "display/display.h"
+#include "game/game_objects.h"
 #include "game/sprite_frames.h"
 #include "platform/ddraw/ddraw_testing.h"
 #include "platform/host/headless/headless.h"
@@ -20,8 +20,8 @@
 #include "platform/kernel/resource_file.h"
 #include "platform/user/window_object.h"
 #include "resources/resource.h"
-#include "tests/support/display_test_util.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/display_test_util.h"
 #include "tests/support/res_builder.h"
 
 namespace {

@@ -5,18 +5,18 @@
 #include <vector>
 
 
-#include "app/game_objects.h"
 #include "display/display.h"
 #include "game/direction.h"
 #include "game/game_flow.h"
+#include "game/game_objects.h"
+#include "input/keyboard.h"
 #include "platform/ddraw/ddraw_testing.h"
-#include "platform/user/window_object.h"
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_video.h"
+#include "platform/user/window_object.h"
 #include "sound/sound_effect.h"
 #include "tests/gameplay/game_fixture.h"
 #include "tests/gameplay/program.h"
-#include "input/keyboard.h"
 
 namespace {
 const RECT kBonusBox = {270, 374, 500, 394};

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/game_objects.h"
 #include "game/game_flow.h"
+#include "game/game_objects.h"
 #include "platform/host/headless/headless_video.h"
 #include "tests/gameplay/game_fixture.h"
 #include "tests/gameplay/golden_picture.h"

@@ -2,8 +2,8 @@
 // seconds have passed, 0.05 being the single-precision constant widened to double.
 #include <cstdint>
 
-#include "app/game_objects.h"
 #include "game/game_flow.h"
+#include "game/game_objects.h"
 #include "input/keyboard.h"
 #include "platform/host/headless/headless.h"
 #include "tests/gameplay/game_fixture.h"

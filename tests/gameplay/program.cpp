@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/game_objects.h"
 #include "display/display.h"
+#include "game/game_objects.h"
 #include "input/keyboard.h"
 #include "sound/sound_effect.h"
 

@@ -6,9 +6,9 @@
 #include <windows.h>
 #include <ddraw.h>
 
-#include "app/game_objects.h"
 #include "display/display.h"
 #include "game/game_flow.h"
+#include "game/game_objects.h"
 #include "input/keyboard.h"
 #include "sound/sound_effect.h"
 #include "tests/gameplay/program.h"

@@ -1,9 +1,9 @@
 // The status panel: its four texts in white over black at their points.
 #include <cstring>
 
-#include "app/game_objects.h"
 #include "display/display.h"
 #include "game/game_flow.h"
+#include "game/game_objects.h"
 #include "game/status_panel.h"
 #include "platform/ddraw/ddraw_testing.h"
 #include "tests/gameplay/game_fixture.h"

@@ -2,10 +2,10 @@
 // bomb, and a tick whose playfield cannot be drawn.
 #include <cstdint>
 
-#include "app/game_objects.h"
 #include "display/display.h"
 #include "game/direction.h"
 #include "game/game_flow.h"
+#include "game/game_objects.h"
 #include "game/game_tick.h"
 #include "platform/ddraw/ddraw_testing.h"
 #include "platform/host/headless/headless.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_objects.h"
 #include "app/launcher.h"
+#include "game/game_objects.h"
 #include "platform/host/headless/headless_audio.h"
 #include "resources/resource.h"
 #include "tests/support/dialog_script.h"

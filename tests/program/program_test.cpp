@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_objects.h"
 #include "app/launcher.h"
 #include "display/display.h"
 #include "game/game_flow.h"
+#include "game/game_objects.h"
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_audio.h"
 #include "platform/host/host_quit.h"

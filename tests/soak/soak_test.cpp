@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "app/game_objects.h"
 #include "display/display.h"
 #include "game/game_flow.h"
+#include "game/game_objects.h"
 #include "game/game_tick.h"
 #include "game/status_panel.h"
 #include "platform/ddraw/ddraw_testing.h"

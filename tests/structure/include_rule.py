@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
-"""Keeps the layer's include rule true: reads every #include "..." of the layer and the
-game, and fails, naming file:line, on any that this one table does not allow.
+"""Keeps the include rule true: reads every #include "..." of the layer and the game, and
+fails, naming file:line, on any that this one table does not allow.
 
 The layer's APIs depend on each other bottom to top, as the system libraries they stand
 for do: kernel < gdi < user < ddraw, dsound, dinput, each of them over the host contract.
 The hosts know nothing of the layer, and the game knows only the SDK-named headers
-(included as <windows.h>, <ddraw.h>, ..., which are not checked here)."""
+(included as <windows.h>, <ddraw.h>, ..., which are not checked here).
+
+The game's folders run one way too: common and resources < display, input, sound < game
+< app."""
 import os
 import re
 import sys
 
-GAME = ["app", "display", "input", "sound", "game", "resources"]
+GAME_BASE = ["common", "resources"]
+GAME_DEVICES = ["display", "input", "sound"] + GAME_BASE
+GAME = ["game"] + GAME_DEVICES
 HOST = "platform/host"
 KERNEL = ["platform/kernel", HOST]
 GDI = ["platform/gdi"] + KERNEL
@@ -29,9 +34,14 @@ ALLOWED = {
     HOST + "/sdl": [HOST + "/sdl", HOST],
     HOST + "/headless": [HOST + "/headless", HOST],
     HOST + "/web": [HOST + "/web", HOST],
+    "common": ["common"],
+    "resources": ["resources"],
+    "display": ["display"] + GAME_BASE,
+    "input": ["input"] + GAME_BASE,
+    "sound": ["sound"] + GAME_BASE,
+    "game": GAME,
+    "app": ["app"] + GAME,
 }
-for folder in GAME:
-    ALLOWED[folder] = GAME
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

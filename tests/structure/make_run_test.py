@@ -8,7 +8,7 @@ import subprocess
 import sys
 import tempfile
 
-GAME_FOLDERS = ("app", "display", "input", "sound", "game", "platform")
+GAME_FOLDERS = ("app", "game", "display", "input", "sound", "common", "platform")
 
 
 def main():

@@ -11,8 +11,8 @@
 
 #include <windows.h>
 
-#include "app/game_objects.h"
 #include "display/display.h"
+#include "game/game_objects.h"
 #include "input/keyboard.h"
 #include "sound/sound_effect.h"
 #include "tests/gameplay/replay_play.h"

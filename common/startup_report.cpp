@@ -1,4 +1,4 @@
-#include "app/startup_report.h"
+#include "common/startup_report.h"
 
 #include <cstdio>
 

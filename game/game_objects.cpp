@@ -1,5 +1,5 @@
 // All ten in one file, so that they are made in exactly this order.
-#include "app/game_objects.h"
+#include "game/game_objects.h"
 
 Player* gPlayer = new Player;
 Stopwatch* gLevelClock = new Stopwatch;

@@ -35,12 +35,14 @@ list(SORT RUNTIME_FILES)
 list(JOIN RUNTIME_FILES "\", \"" RUNTIME_FILE_LIST)
 set(RUNTIME_FILE_LIST "[\"${RUNTIME_FILE_LIST}\"]")
 configure_file(${WEB_HOST_DIR}/page/index.html ${GORVIX_SITE}/index.html @ONLY)
+# The page's script modules, its style and the sound worklet, as they are.
+file(GLOB PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${WEB_HOST_DIR}/page ${WEB_HOST_DIR}/page/*.js)
+list(APPEND PAGE_FILES page.css)
 set(SITE_COPIES)
-foreach(file page/page.js page/page.css page/audio_worklet.js)
-  get_filename_component(name ${file} NAME)
+foreach(name IN LISTS PAGE_FILES)
   add_custom_command(OUTPUT ${GORVIX_SITE}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_HOST_DIR}/${file} ${GORVIX_SITE}/${name}
-    DEPENDS ${WEB_HOST_DIR}/${file} VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_HOST_DIR}/page/${name} ${GORVIX_SITE}/${name}
+    DEPENDS ${WEB_HOST_DIR}/page/${name} VERBATIM)
   list(APPEND SITE_COPIES ${GORVIX_SITE}/${name})
 endforeach()
 foreach(file IN LISTS RUNTIME_FILES)

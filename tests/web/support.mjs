@@ -50,10 +50,14 @@ export function launchBrowser() {
   return puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });
 }
 
+// What the tests read of the page (page_hook.js), added to every page they open.
+const HOOK = await readFile(new URL('page_hook.js', import.meta.url), 'utf8');
+
 // beforeLoad runs in the page before any of its scripts (to take a browser feature away).
 export async function openPage(browser, url, width = 1024, height = 768, beforeLoad = null) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: 1 });
+  await page.evaluateOnNewDocument(HOOK);
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));

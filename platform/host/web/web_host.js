@@ -1,6 +1,7 @@
 // The functions of web_bridge.h, linked into the program's .js. Each hands its work to
-// the page (Module.page, made by page.js), which owns the canvases, the events, the
-// overlay and the sound; the waiting ones suspend the program until the page wakes it.
+// the page (Module.page, made by the page's main.js), which owns the canvases, the
+// events, the overlay and the sound; the waiting ones suspend the program until the
+// page wakes it.
 mergeInto(LibraryManager.library, {
   // Resumes the program from a wait. The program's exit ends the resumed run by an
   // ExitStatus, which is how it ends, not an error of the page's.

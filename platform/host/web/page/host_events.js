@@ -1,0 +1,17 @@
+// The host's events as the page queues them for the program, which takes one at a time
+// on its turns (platform/host/host.h has the types and modifier bits).
+export const EVENT = {
+  KEY_DOWN: 0, KEY_UP: 1, TEXT: 2, MOUSE_DOWN: 3, MOUSE_UP: 4, MOUSE_MOVE: 5, MOUSE_WHEEL: 6,
+  FOCUS_GAINED: 7, FOCUS_LOST: 8, MINIMIZED: 9, RESTORED: 10, CLOSE: 11, QUIT: 12,
+};
+const MOD = { SHIFT: 1, CTRL: 2, ALT: 4 };
+
+export function modifiers(e) {
+  return (e.shiftKey ? MOD.SHIFT : 0) | (e.ctrlKey ? MOD.CTRL : 0) | (e.altKey ? MOD.ALT : 0);
+}
+
+export class EventQueue {
+  constructor() { this.events = []; }
+  queue(event) { this.events.push(event); }
+  take() { return this.events.shift(); }
+}

@@ -1,0 +1,65 @@
+// The page around the program: its parts, each with its own job, and what the
+// program's host (web_host.js) calls, handed to the part whose job it is.
+import { EventQueue } from './host_events.js';
+import { Keys } from './keys.js';
+import { Windows } from './windows.js';
+import { toggleFullscreen } from './layout.js';
+import { Audio } from './audio.js';
+import { MessageBox } from './message_box.js';
+import { Clipboard } from './clipboard.js';
+import { makeYield, Refresh } from './turns.js';
+import { Life } from './life.js';
+
+const events = new EventQueue();
+const box = new MessageBox(document.querySelector('#message'));
+const audio = new Audio();
+const clipboard = new Clipboard();
+const refresh = new Refresh();
+const life = new Life(document, () => {
+  audio.close();
+  windows.destroyAll();
+});
+const playing = () => life.running && !box.open;
+const keys = new Keys(events, { target: () => windows.focused, playing, box, fullscreen: toggleFullscreen });
+const windows = new Windows(document.querySelector('#screen'), events, { playing, release: () => keys.release() });
+document.querySelector('#fullscreen').addEventListener('click', toggleFullscreen);
+
+const page = {
+  parts: { events, keys, windows, audio, box, life },
+  yieldNow: makeYield(),
+  refreshMicroseconds: () => Math.round(refresh.microseconds),
+  registerKey: (code, dik) => keys.register(code, dik),
+  takeEvent: () => events.take(),
+  createWindow: (...args) => windows.create(...args),
+  destroyWindow: (id) => windows.destroy(id),
+  showWindow: (id, visible) => windows.show(id, visible),
+  setWindowTitle: (id, title) => windows.setTitle(id, title),
+  setIcon: (rgba, width, height) => windows.setIcon(rgba, width, height),
+  present: (...args) => windows.present(...args),
+  hasFocus: (id) => windows.hasFocus(id),
+  setWindowFullscreen: (id, fullscreen) => windows.setFullscreen(id, fullscreen),
+  isWindowFullscreen: (id) => windows.isFullscreen(id),
+  setCursorVisible: (visible) => windows.setCursorVisible(visible),
+  preferredScale: (width, height) => windows.preferredScale(width, height),
+  messageBox: (caption, text, done) => box.show(caption, text, done),
+  readClipboard: () => clipboard.read(),
+  writeClipboard: (text) => clipboard.write(text),
+  openAudio: (render) => audio.open(render),
+  closeAudio: () => audio.close(),
+  restAudio: (rest) => audio.rest(rest),
+};
+
+// The program fits its pictures itself, as every host does.
+function attach(module) {
+  windows.place = (areaWidth, areaHeight, width, height) => {
+    const at = module._WebPlacePicture(areaWidth, areaHeight, width, height) >> 2;
+    const [x, y, w, h] = module.HEAP32.subarray(at, at + 4);
+    return { x, y, w, h };
+  };
+}
+
+const runtimeFiles = JSON.parse(document.querySelector('#runtime-files').textContent);
+if (typeof window.createGorvix !== 'function' || typeof WebAssembly !== 'object')
+  life.failed('this browser could not load the program (gorvix.js, WebAssembly).');
+else
+  life.start(window.createGorvix, runtimeFiles, page, attach).catch((error) => life.failed(String(error)));

@@ -1,0 +1,73 @@
+// What the page tests and the page benchmark read of the page, as window.gorvix: run in
+// the page before its own scripts, it takes the page's parts from the call that starts
+// the program and watches them. The page ships without any of this.
+(() => {
+  const seen = { module: null, firstPicture: null, exitCode: null, peak: 0, frames: 0, starved: 0 };
+  // Wraps object's method so that watch(...args) sees every call first.
+  const before = (object, name, watch) => {
+    const real = object[name].bind(object);
+    object[name] = (...args) => {
+      watch(...args);
+      return real(...args);
+    };
+  };
+
+  let parts = null;  // the page's, once it starts the program
+  function watch(options) {
+    parts = options.page.parts;
+    const { windows, audio, life } = parts;
+    before(windows, 'present', () => {
+      if (seen.firstPicture === null) seen.firstPicture = performance.now();
+    });
+    before(life, 'ended', (code) => { if (seen.exitCode === null) seen.exitCode = code; });
+    before(audio, 'answer', (request) => { seen.starved = request.starved; });
+    const block = audio.block.bind(audio);
+    audio.block = (frames) => {
+      const samples = block(frames);
+      let peak = seen.peak;
+      for (let i = 0; i < samples.length; ++i) peak = Math.max(peak, Math.abs(samples[i]));
+      seen.peak = peak;
+      seen.frames += frames;
+      return samples;
+    };
+    options.preRun.push((module) => {
+      seen.module = module;
+      // The layer's trace of its calls, which the page benchmark reads.
+      if (new URLSearchParams(location.search).has('trace')) module.ENV.GORVIX_TRACE = 'trace.txt';
+    });
+  }
+
+  const none = new Map();
+  window.gorvix = {
+    get windows() { return parts ? parts.windows.all : none; },
+    get focused() { return parts ? parts.windows.focused : 0; },
+    hasFocus: (id) => !!parts && parts.windows.hasFocus(id),
+    get state() { return parts ? parts.life.state : 'loading'; },
+    get module() { return seen.module; },
+    get firstPicture() { return seen.firstPicture; },
+    get exitCode() { return seen.exitCode; },
+    audio: {
+      get peak() { return seen.peak; },
+      set peak(value) { seen.peak = value; },
+      get frames() { return seen.frames; },
+      get starved() { return seen.starved; },
+      get context() { return parts && parts.audio.context; },
+      get kind() {
+        const node = parts && parts.audio.node;
+        return node && (node.port ? 'worklet' : 'script');
+      },
+    },
+  };
+
+  let create;
+  Object.defineProperty(window, 'createGorvix', {
+    configurable: true,
+    get: () => create,
+    set: (real) => {
+      create = (options) => {
+        watch(options);
+        return real(options);
+      };
+    },
+  });
+})();

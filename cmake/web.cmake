@@ -22,7 +22,7 @@ set(WEB_LINK_OPTIONS
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebAudioRender,_WebPlacePicture
   --js-library ${WEB_HOST_DIR}/web_host.js)
 
-add_executable(gorvix_web ${HOST_WEB_SOURCES})
+add_executable(gorvix_web ${CMAKE_SOURCE_DIR}/platform/entry/web_entry.cpp ${HOST_WEB_SOURCES})
 target_link_libraries(gorvix_web PRIVATE gorvix_game gorvix_platform gorvix_host gorvix_resources)
 target_link_options(gorvix_web PRIVATE ${WEB_LINK_OPTIONS})
 set_target_properties(gorvix_web PROPERTIES

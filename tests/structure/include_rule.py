@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Keeps the include rule true: reads every #include "..." of the layer and the game, and
-fails, naming file:line, on any that this one table does not allow.
+"""Keeps the include rule true: reads every #include of the layer and the game, in both
+forms ("..." and <...>), and fails, naming file:line, on any that this one table does
+not allow.
 
 The layer's APIs depend on each other bottom to top, as the system libraries they stand
 for do: kernel < gdi < user < ddraw, dsound, dinput, each of them over the host contract.
-The hosts know nothing of the layer, and the game knows only the SDK-named headers
-(included as <windows.h>, <ddraw.h>, ..., which are not checked here).
+The hosts know nothing of the layer, not even its SDK-named headers (<windows.h>,
+<ddraw.h>, ..., which stand for platform/include); the game knows only those of the
+layer. The standard library and the system's own libraries are not checked here.
 
 The game's folders run one way too: common and resources < display, input, sound < game
 < app."""
@@ -13,13 +15,13 @@ import os
 import re
 import sys
 
-GAME_BASE = ["common", "resources"]
-GAME_DEVICES = ["display", "input", "sound"] + GAME_BASE
-GAME = ["game"] + GAME_DEVICES
+SDK = "platform/include"
 HOST = "platform/host"
-KERNEL = ["platform/kernel", HOST]
+KERNEL = ["platform/kernel", HOST, SDK]
 GDI = ["platform/gdi"] + KERNEL
 USER = ["platform/user"] + GDI
+GAME_BASE = ["common", "resources", SDK]
+GAME = ["game", "display", "input", "sound"] + GAME_BASE
 
 # Each folder, and the folders whose headers its files may include.
 ALLOWED = {
@@ -29,12 +31,12 @@ ALLOWED = {
     "platform/ddraw": ["platform/ddraw"] + USER,
     "platform/dsound": ["platform/dsound"] + USER,
     "platform/dinput": ["platform/dinput"] + USER,
-    "platform/entry": ["platform/entry", "platform/kernel"],
+    "platform/entry": ["platform/entry", "platform/kernel", SDK],
     HOST: [HOST],
     HOST + "/sdl": [HOST + "/sdl", HOST],
     HOST + "/headless": [HOST + "/headless", HOST],
     HOST + "/web": [HOST + "/web", HOST],
-    "common": ["common"],
+    "common": ["common", SDK],
     "resources": ["resources"],
     "display": ["display"] + GAME_BASE,
     "input": ["input"] + GAME_BASE,
@@ -43,7 +45,10 @@ ALLOWED = {
     "app": ["app"] + GAME,
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+TOPS = {key.split("/")[0] for key in ALLOWED}
+# The SDK-named headers are the files the layer's include folder holds.
+SDK_HEADERS = set(os.listdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", SDK)))
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def owner(path):
@@ -56,9 +61,21 @@ def owner(path):
     return None
 
 
+def included_folder(quoted, target, path):
+    """The folder whose header an include names, or None for a library outside the tree."""
+    if target in SDK_HEADERS:
+        return SDK
+    if quoted:
+        # A bare name is a file of the same folder.
+        return os.path.dirname(target) or os.path.dirname(path)
+    if target.split("/")[0] in TOPS:
+        return os.path.dirname(target)
+    return None
+
+
 def check(root):
     faults = []
-    for top in sorted({key.split("/")[0] for key in ALLOWED}):
+    for top in sorted(TOPS):
         for base, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
                 if not name.endswith((".h", ".cpp", ".c", ".inc")):
@@ -72,11 +89,12 @@ def check(root):
                         match = INCLUDE.match(line)
                         if not match:
                             continue
-                        target = match.group(1)
-                        # A bare name is a file of the same folder.
-                        folder = os.path.dirname(target) or os.path.dirname(path)
-                        if folder not in ALLOWED[key]:
-                            faults.append(f"{path}:{number}: includes {target}, which {key}/ may not "
+                        quoted, angled = match.groups()
+                        target = quoted or angled
+                        folder = included_folder(quoted is not None, target, path)
+                        if folder is not None and folder not in ALLOWED[key]:
+                            shown = f'"{target}"' if quoted else f"<{target}>"
+                            faults.append(f"{path}:{number}: includes {shown}, which {key}/ may not "
                                           f"(it may include {', '.join(sorted(ALLOWED[key]))})")
     return faults
 

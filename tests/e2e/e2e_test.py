@@ -4,6 +4,7 @@ import array
 import os
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -247,6 +248,20 @@ class Quitting(Session):
         self.assertEqual(make.returncode, 0, output)
         self.assertEqual(output, "", "make run printed more than errors")
 
+    def test_a_line_with_standard_error_closed_goes_nowhere(self):
+        config = tempfile.mkdtemp(prefix="gorvix-e2e-settings-")
+        self.addCleanup(shutil.rmtree, config, True)
+        os.makedirs(os.path.join(config, "gorvix"))
+        with open(os.path.join(config, "gorvix", "window.conf"), "w") as damaged_file:
+            damaged_file.write("mode=sideways\n")
+        # The damaged settings file's line is written before the first window opens.
+        game = self.start(extra_env={"XDG_CONFIG_HOME": config}, stderr_closed=True)
+        self.play(game)
+        game.key("F1")
+        time.sleep(1.0)
+        game.key("Escape")
+        self.assertEqual(game.wait(), 0)
+
     def test_no_display_is_one_line_and_status_one(self):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
         # A login session's own runtime folder, which the desktop libraries look in.
@@ -318,6 +333,59 @@ class Windows(Session):
         game.key("Escape")
         self.assertEqual(game.wait(), 0, game.errors())
         self.assertEqual(game.errors().splitlines(), [f"gorvix: {settings} is ignored: the line \"width=lots\" means nothing here"])
+
+    def test_a_remembered_window_larger_than_the_desktop_opens_as_large_as_fits(self):
+        config = tempfile.mkdtemp(prefix="gorvix-e2e-settings-")
+        self.addCleanup(shutil.rmtree, config, True)
+        os.makedirs(os.path.join(config, "gorvix"))
+        with open(os.path.join(config, "gorvix", "window.conf"), "w") as settings:
+            settings.write("mode=window\nwidth=32768\nheight=32768\n")
+        game = self.start(extra_env={"XDG_CONFIG_HOME": config})
+        window = self.play(game)
+        # 1024 x 768 holds the picture at scale 1 and no larger.
+        self.assertEqual(game.geometry(window)[2:], (800, 600))
+        game.key("F1")
+        time.sleep(1.0)
+        game.key("Escape")
+        self.assertEqual(game.wait(), 0, game.errors())
+        self.assertEqual(game.errors(), "")
+
+    def test_settings_that_cannot_be_read_whole_are_told_and_left_alone(self):
+        text = "mode=window\nwidth=1000\nheight=700\n"
+
+        def unreadable(path):
+            with open(path, "w") as f:
+                f.write(text)
+            os.chmod(path, 0)
+
+        # Root reads any file: the unreadable one is read by a root without that power.
+        without_reading_all = ["setpriv", "--bounding-set=-dac_override,-dac_read_search", "--"]
+        cases = [
+            ("a pipe", os.mkfifo, "it is not a file", stat.S_ISFIFO, ()),
+            ("a folder", os.mkdir, "it is not a file", stat.S_ISDIR, ()),
+            ("an unreadable file", unreadable, "it cannot be read: Permission denied", stat.S_ISREG,
+             without_reading_all if os.geteuid() == 0 else ()),
+        ]
+        for what, make, why, kind, prefix in cases:
+            with self.subTest(what):
+                config = tempfile.mkdtemp(prefix="gorvix-e2e-settings-")
+                self.addCleanup(shutil.rmtree, config, True)
+                os.makedirs(os.path.join(config, "gorvix"))
+                path = os.path.join(config, "gorvix", "window.conf")
+                make(path)
+                game = self.start(extra_env={"XDG_CONFIG_HOME": config}, prefix=prefix)
+                window = self.play(game)
+                self.assertIn("_NET_WM_STATE_FULLSCREEN", self.display.property(window, "_NET_WM_STATE"))
+                # A change the program would save, were the file its to replace.
+                game.key("alt+Return")
+                time.sleep(1.0)
+                game.key("Escape")
+                self.assertEqual(game.wait(), 0, game.errors())
+                self.assertEqual(game.errors().splitlines(), [f"gorvix: {path} is ignored: {why}"])
+                self.assertTrue(kind(os.stat(path).st_mode), "the file was replaced")
+                if kind is stat.S_ISREG:
+                    with open(path) as f:
+                        self.assertEqual(f.read(), text)
 
 
 def damaged(path, how):

@@ -205,7 +205,9 @@ class Picture:
 class Game:
     """build/gorvix running on a Display, in a working directory of the test's choice."""
 
-    def __init__(self, display, binary, workdir, audio_file=None, extra_env=None):
+    def __init__(self, display, binary, workdir, audio_file=None, extra_env=None, prefix=(), stderr_closed=False):
+        """prefix: a command that runs the program (setpriv); stderr_closed: the program
+        starts with its standard error closed (and errors() says nothing)."""
         env = {"SDL_AUDIODRIVER": "dummy"}
         if audio_file:
             env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio_file}
@@ -215,8 +217,9 @@ class Game:
         env.update(extra_env or {})
         self.display = display
         self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([binary], cwd=workdir, env=display.env(**env),
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+        self.process = subprocess.Popen([*prefix, binary], cwd=workdir, env=display.env(**env),
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr,
+                                        preexec_fn=(lambda: os.close(2)) if stderr_closed else None)
 
     def window(self, name="Gorvix", timeout=15, other_than=None):
         """The id of a shown window of that name (and not other_than), waiting for it."""

@@ -48,10 +48,15 @@ bool SdlEnsureVideo() {
   return state == 1;
 }
 
+bool SdlUsableDesktop(SDL_Window* window, SDL_Rect& usable) {
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  return SdlEnsureVideo() && SDL_GetDisplayUsableBounds(display >= 0 ? display : 0, &usable) == 0 && usable.w > 0 &&
+         usable.h > 0;
+}
+
 int HostPreferredScale(int width, int height) {
-  if (!SdlEnsureVideo() || width <= 0 || height <= 0) return 1;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  if (width <= 0 || height <= 0 || !SdlUsableDesktop(nullptr, usable)) return 1;
   int scale = 1;
   // Leave a fifth of the desktop free around the picture.
   while ((scale + 1) * width * 5 <= usable.w * 4 && (scale + 1) * height * 5 <= usable.h * 4) ++scale;

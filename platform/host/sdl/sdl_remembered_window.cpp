@@ -11,6 +11,7 @@ struct RememberedWindow {
   WindowSettings settings;
   bool unsaved = false;
   uint64_t changedAt = 0;
+  bool leaveAlone = false;  // the file could not be read whole: it is the player's to mend
 };
 constexpr uint64_t kSaveDelaysPerSecond = 2;
 
@@ -21,7 +22,7 @@ RememberedWindow& Remembered() {
 
 void Save() {
   RememberedWindow& r = Remembered();
-  if (!r.unsaved) return;
+  if (!r.unsaved || r.leaveAlone) return;
   r.unsaved = false;
   WriteWindowSettings(WindowSettingsPath(), r.settings);
 }
@@ -39,7 +40,7 @@ const WindowSettings& SdlRememberedWindow() {
   RememberedWindow& r = Remembered();
   if (!r.loaded) {
     r.loaded = true;
-    r.settings = ReadWindowSettings(WindowSettingsPath());
+    r.settings = ReadWindowSettings(WindowSettingsPath(), &r.leaveAlone);
     std::atexit(Save);
   }
   return r.settings;

@@ -6,18 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace {
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 32768;
 // Far more than the file ever holds: anything larger is not ours.
-constexpr std::streamoff kLargestFile = 4096;
+constexpr off_t kLargestFile = 4096;
 
 bool ParseSide(const std::string& text, int& side) {
   if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -25,8 +25,16 @@ bool ParseSide(const std::string& text, int& side) {
   return side >= kSmallestSide && side <= kLargestSide;
 }
 
-// The settings of the file's text, or a reason why there are none.
-bool Parse(const std::string& text, WindowSettings& out, std::string& why) {
+bool MakeFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool ParseWindowSettings(const std::string& text, WindowSettings& out, std::string& why) {
   std::istringstream lines(text);
   std::string line;
   bool mode = false, width = false, height = false;
@@ -53,15 +61,6 @@ bool Parse(const std::string& text, WindowSettings& out, std::string& why) {
   return mode && width == height;
 }
 
-bool MakeFolders(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    const std::string folder = path.substr(0, slash);
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-}  // namespace
-
 std::string WindowSettingsPath() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   // Only an absolute folder counts: a relative one would depend on where the game runs.
@@ -71,28 +70,63 @@ std::string WindowSettingsPath() {
   return {};
 }
 
-WindowSettings ReadWindowSettings(const std::string& path) {
-  WindowSettings defaults;
-  if (path.empty()) return defaults;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return defaults;
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  file.seekg(0);
-  std::string why;
+WindowSettings ReadWindowSettings(const std::string& path, bool* leaveAlone) {
   WindowSettings settings;
-  if (size <= 0) {
-    why = "it is empty";
-  } else if (size > kLargestFile) {
+  if (leaveAlone) *leaveAlone = false;
+  if (path.empty()) return settings;
+  // Without waiting: opening a pipe for reading would wait for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return settings;
+  std::string why;
+  bool whole = false;  // the file was read whole (and may be replaced)
+  struct stat status;
+  if (fd < 0) {
+    why = std::string("it cannot be read: ") + std::strerror(errno);
+  } else if (fstat(fd, &status) != 0) {
+    why = std::string("it cannot be read: ") + std::strerror(errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    why = "it is not a file";
+  } else if (status.st_size > kLargestFile) {
     why = "it is far too large";
   } else {
-    std::string text(static_cast<size_t>(size), '\0');
-    file.read(text.data(), size);
-    if (!file) why = "it cannot be read";
-    else if (Parse(text, settings, why)) return settings;
+    std::string text(kLargestFile + 1, '\0');
+    size_t got = 0;
+    ssize_t count = 0;
+    while (got < text.size() && (count = read(fd, text.data() + got, text.size() - got)) != 0) {
+      if (count > 0) got += static_cast<size_t>(count);
+      else if (errno != EINTR) break;
+    }
+    text.resize(got);
+    if (count < 0) {
+      why = std::string("it cannot be read: ") + std::strerror(errno);
+    } else if (got > static_cast<size_t>(kLargestFile)) {
+      why = "it is far too large";
+    } else {
+      whole = true;
+      if (text.empty()) why = "it is empty";
+      else if (ParseWindowSettings(text, settings, why)) why.clear();
+    }
   }
+  if (fd >= 0) close(fd);
+  if (leaveAlone) *leaveAlone = !whole;
+  if (why.empty()) return settings;
   std::fprintf(stderr, "gorvix: %s is ignored: %s\n", path.c_str(), why.c_str());
-  return defaults;
+  return WindowSettings{};
+}
+
+void FitWindowToDesktop(WindowSettings& settings, int usableWidth, int usableHeight, int pictureWidth,
+                        int pictureHeight) {
+  if (settings.width <= usableWidth && settings.height <= usableHeight) return;
+  const int scale = pictureWidth > 0 && pictureHeight > 0
+                        ? std::min(usableWidth / pictureWidth, usableHeight / pictureHeight)
+                        : 0;
+  if (scale >= 1) {
+    settings.width = pictureWidth * scale;
+    settings.height = pictureHeight * scale;
+  } else {
+    settings.width = std::max(1, std::min(settings.width, usableWidth));
+    settings.height = std::max(1, std::min(settings.height, usableHeight));
+  }
 }
 
 bool WriteWindowSettings(const std::string& path, const WindowSettings& settings) {

@@ -17,6 +17,9 @@ struct SdlWindowRecord {
 
 // Starts SDL's video and event subsystems once; false when no display can be opened.
 bool SdlEnsureVideo();
+// The usable part of the desktop the window is on (null: the first display); false when
+// it cannot be known.
+bool SdlUsableDesktop(SDL_Window* window, SDL_Rect& usable);
 // From then on, a display that goes away ends the program with one line and exit
 // status 1, its sound output stopped first.
 void SdlWatchForLostDisplay();

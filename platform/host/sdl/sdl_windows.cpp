@@ -139,13 +139,17 @@ void HostSetWindowFullscreen(HostWindow window, bool fullscreen) {
     // large as they last made it.
     SDL_SetWindowBordered(record->window, SDL_TRUE);
     SDL_SetWindowResizable(record->window, SDL_TRUE);
-    const WindowSettings& remembered = SdlRememberedWindow();
-    if (record->remembers && remembered.width > 0) {
-      SDL_SetWindowSize(record->window, remembered.width, remembered.height);
-    } else {
+    SDL_Rect usable;
+    WindowSettings size = SdlRememberedWindow();
+    if (!record->remembers || size.width <= 0) {
       const int scale = HostPreferredScale(record->desc.width, record->desc.height);
-      SDL_SetWindowSize(record->window, record->desc.width * scale, record->desc.height * scale);
+      size.width = record->desc.width * scale;
+      size.height = record->desc.height * scale;
+    } else if (SdlUsableDesktop(record->window, usable)) {
+      // A size remembered from a larger desktop (or written by hand) shrinks to this one.
+      FitWindowToDesktop(size, usable.w, usable.h, record->desc.width, record->desc.height);
     }
+    SDL_SetWindowSize(record->window, size.width, size.height);
     SDL_SetWindowPosition(record->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 }

@@ -1,7 +1,11 @@
 // The desktop program's window settings file: read back as written, replaced whole,
 // and a missing, empty or damaged file never stops the game.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <cstdio>
 #include <filesystem>
@@ -26,9 +30,9 @@ class SettingsFile : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << text;
   }
   // Reads the file with standard error caught.
-  WindowSettings Read(std::string& errors) {
+  WindowSettings Read(std::string& errors, bool* leaveAlone = nullptr) {
     testing::internal::CaptureStderr();
-    const WindowSettings settings = ReadWindowSettings(path);
+    const WindowSettings settings = ReadWindowSettings(path, leaveAlone);
     errors = testing::internal::GetCapturedStderr();
     return settings;
   }
@@ -111,5 +115,89 @@ TEST_F(SettingsFile, AFileThatCannotBeReplacedSaysSoAndLeavesNothingBehind) {
     EXPECT_EQ(entry.path().filename(), "window.conf") << "a temporary file was left behind";
   }
   EXPECT_EQ(files, 1u);
+}
+TEST_F(SettingsFile, WhatCannotBeReadWholeSaysWhyAndIsLeftAlone) {
+  // Root reads any file: the unreadable one is read as another user.
+  const bool root = geteuid() == 0;
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    std::string why;
+    bool asAnotherUser = false;
+  } cases[] = {
+      {"a pipe, which would hold up a plain open", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "it is not a file"},
+      {"a folder", [](const std::string& p) { fs::create_directories(p); }, "it is not a file"},
+      {"a file its owner may not read",
+       [](const std::string& p) {
+         std::ofstream(p) << "mode=window\nwidth=1000\nheight=700\n";
+         fs::permissions(p, fs::perms::none);
+       },
+       "it cannot be read: Permission denied", root},
+      {"a sparse file of a gigabyte",
+       [](const std::string& p) {
+         std::ofstream(p) << "mode=window\n";
+         fs::resize_file(p, 1ull << 30);
+       },
+       "it is far too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directories(fs::path(path).parent_path());
+    c.make(path);
+    std::string errors;
+    bool leaveAlone = false;
+    if (c.asAnotherUser) {
+      ASSERT_EQ(seteuid(65534), 0);
+    }
+    const WindowSettings settings = Read(errors, &leaveAlone);
+    if (c.asAnotherUser) {
+      ASSERT_EQ(seteuid(0), 0);
+    }
+    EXPECT_EQ(settings, WindowSettings{});
+    EXPECT_EQ(errors, "gorvix: " + path + " is ignored: " + c.why + "\n");
+    EXPECT_TRUE(leaveAlone);
+  }
+  // A damaged file was read whole: the next save may replace it; so may a missing one.
+  fs::remove_all(folder);
+  bool leaveAlone = true;
+  std::string errors;
+  Read(errors, &leaveAlone);
+  EXPECT_FALSE(leaveAlone);
+  Put("mode=window\nwidth=lots\n");
+  leaveAlone = true;
+  Read(errors, &leaveAlone);
+  EXPECT_FALSE(leaveAlone);
+}
+
+TEST_F(SettingsFile, SidesUpToTheLargestAreReadAsWritten) {
+  Put("mode=window\nwidth=32768\nheight=32768\n");
+  std::string errors;
+  EXPECT_EQ(Read(errors), (WindowSettings{false, 32768, 32768}));
+  EXPECT_EQ(errors, "");
+}
+
+TEST(WindowFit, ARememberedWindowLargerThanTheDesktopShrinksToIt) {
+  const struct {
+    int width, height, usableWidth, usableHeight;
+    int fitWidth, fitHeight;
+  } cases[] = {
+      {1000, 700, 1280, 800, 1000, 700},      // it fits: as it was
+      {1280, 800, 1280, 800, 1280, 800},      // exactly the desktop
+      {32768, 32768, 1280, 800, 800, 600},    // the largest whole scale that fits: 1
+      {32768, 32768, 1920, 1200, 1600, 1200}, // 2
+      {1700, 500, 1600, 1200, 1600, 1200},    // too wide only: a whole scale
+      {32768, 32768, 640, 480, 640, 480},     // not even scale 1 fits: as large as fits
+      {700, 32768, 640, 480, 640, 480},
+      {500, 32768, 640, 480, 500, 480},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " on " << c.usableWidth << " x "
+                                    << c.usableHeight);
+    WindowSettings settings{false, c.width, c.height};
+    FitWindowToDesktop(settings, c.usableWidth, c.usableHeight, 800, 600);
+    EXPECT_EQ(settings, (WindowSettings{false, c.fitWidth, c.fitHeight}));
+  }
 }
 }  // namespace

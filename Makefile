@@ -2,15 +2,21 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# The project's own builds stop at a warning; a plain cmake build (a packager's) does not.
+WERROR = -DGORVIX_WERROR=ON
 
-.PHONY: run game configure-run deps-run test build configure deps assets fuzz test-sanitize bench golden clean \
+.PHONY: all install run game configure-run deps-run test build configure deps assets fuzz test-sanitize bench golden clean \
         windows dist-windows test-windows web serve-web test-web bench-web
+
+# Plain make builds the game alone and says where it is.
+all: game
+	@echo "$(BUILD)/gorvix (make run plays it, make install installs it under $(PREFIX))"
 
 deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DGORVIX_TESTS=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DGORVIX_TESTS=ON $(WERROR) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -22,13 +28,22 @@ deps-run:
 	@scripts/install-deps run
 
 configure-run: deps-run
-	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DGORVIX_TESTS=OFF) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_FLAGS) >/dev/null
 
 game: configure-run
 	@cmake --build $(BUILD) --target gorvix -j $(JOBS) >/dev/null
 
 run: game
 	@$(BUILD)/gorvix
+
+# The README's install recipe: a build of the game alone, with no tests and no -Werror,
+# installed under PREFIX (DESTDIR=... stages it elsewhere).
+PREFIX ?= /usr/local
+INSTALL_BUILD ?= build-install
+install: deps-run
+	@cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(INSTALL_BUILD) -j $(JOBS) --target gorvix >/dev/null
+	cmake --install $(INSTALL_BUILD)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
@@ -48,7 +63,7 @@ bench: build
 # pass over, which tests of a program's standard error would read as output.
 SANITIZE_BUILD ?= build-sanitize
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DGORVIX_SANITIZE=ON -DGORVIX_FUZZ_IN_TESTS=OFF >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -DGORVIX_TESTS=ON $(WERROR) -DGORVIX_SANITIZE=ON -DGORVIX_FUZZ_IN_TESTS=OFF >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
@@ -78,7 +93,7 @@ WINDOWS_BUILD ?= build-windows
 windows:
 	@scripts/install-deps windows
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
-	  -DGORVIX_LINUX_BUILD=$(CURDIR)/$(BUILD) >/dev/null
+	  -DGORVIX_TESTS=ON $(WERROR) -DGORVIX_LINUX_BUILD=$(CURDIR)/$(BUILD) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target gorvix
 
 dist-windows: windows
@@ -93,7 +108,7 @@ test-windows: dist-windows configure
 	@cmake --build $(BUILD) -j $(JOBS) --target wine_replay_check
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target gorvix_other_rc replay_driver
 	@cmake -S . -B $(WINDOWS_32_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
-	  -DGORVIX_MINGW_TRIPLE=i686-w64-mingw32 >/dev/null
+	  $(WERROR) -DGORVIX_MINGW_TRIPLE=i686-w64-mingw32 >/dev/null
 	@cmake --build $(WINDOWS_32_BUILD) -j $(JOBS) --target gorvix gorvix_other_rc
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
@@ -106,7 +121,7 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 web:
 	@scripts/install-deps web
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 serve-web: web
@@ -120,4 +135,4 @@ bench-web: web
 	cd tests/web && GORVIX_SITE=$(CURDIR)/$(WEB_BUILD)/site node $(CURDIR)/bench/web/measure_page.mjs
 
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD) $(WINDOWS_32_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(INSTALL_BUILD) $(WINDOWS_BUILD) $(WINDOWS_32_BUILD) $(WEB_BUILD)

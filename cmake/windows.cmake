@@ -95,6 +95,8 @@ add_custom_command(
   VERBATIM)
 add_custom_target(dist DEPENDS ${GORVIX_ZIP})
 
-# The replay driver and the tests under Wine.
-enable_testing()
-add_subdirectory(${CMAKE_SOURCE_DIR}/tests/windows ${CMAKE_BINARY_DIR}/tests/windows)
+# The replay driver and the tests under Wine, when asked for.
+if(GORVIX_TESTS)
+  enable_testing()
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tests/windows ${CMAKE_BINARY_DIR}/tests/windows)
+endif()

@@ -1,12 +1,14 @@
-// The process entry: the program is written as a Windows program, so main hands over
-// to WinMain with the executable's instance and the command line, and returns its
-// result as the exit code.
+// The process entry: the program is written as a Windows program, so main answers the
+// Linux program's own options, then hands over to WinMain with the executable's instance
+// and returns its result as the exit code. The game takes no arguments.
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <string>
+#include <cstdio>
 
 #include <windows.h>
+
+#include "platform/entry/command_line.h"
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 
@@ -30,10 +32,8 @@ void OpenClosedStandardStreams() {
 
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
-  std::string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) commandLine += ' ';
-    commandLine += argv[i];
-  }
-  return WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+  const int status = AnswerCommandLine(argc, argv, stdout, stderr);
+  if (status >= 0) return status;
+  char noArguments[] = "";
+  return WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
 }

@@ -517,13 +517,13 @@ class Installed(Session):
         self.addCleanup(shutil.rmtree, prefix, True)
         subprocess.run(["cmake", "--install", ARGS.build_dir, "--prefix", prefix], check=True,
                        stdout=subprocess.DEVNULL)
-        for part in ("bin/gorvix", "share/gorvix/resource/background.bmp", "share/applications/org.gorvix.Gorvix.desktop",
-                     "share/metainfo/org.gorvix.Gorvix.metainfo.xml",
-                     "share/icons/hicolor/16x16/apps/org.gorvix.Gorvix.png",
-                     "share/icons/hicolor/512x512/apps/org.gorvix.Gorvix.png"):
+        for part in ("bin/gorvix", "share/gorvix/resource/background.bmp", "share/applications/org.gorvix.gorvix.desktop",
+                     "share/metainfo/org.gorvix.gorvix.metainfo.xml",
+                     "share/icons/hicolor/16x16/apps/org.gorvix.gorvix.png",
+                     "share/icons/hicolor/512x512/apps/org.gorvix.gorvix.png"):
             self.assertTrue(os.path.exists(os.path.join(prefix, part)), part)
         entry = dict(line.split("=", 1) for line in
-                     open(os.path.join(prefix, "share/applications/org.gorvix.Gorvix.desktop")).read().splitlines()
+                     open(os.path.join(prefix, "share/applications/org.gorvix.gorvix.desktop")).read().splitlines()
                      if "=" in line)
         self.assertEqual(entry["Exec"], os.path.join(prefix, "bin/gorvix"))
         self.assertEqual(entry["Path"], os.path.join(prefix, "share/gorvix"))

@@ -1,0 +1,48 @@
+#include "platform/entry/command_line.h"
+
+#include <cstring>
+
+#include "gorvix_version.h"
+
+namespace {
+const char kUsage[] =
+    "Usage: gorvix [--help | --version]\n"
+    "\n"
+    "Gorvix, a small arcade game: ride the red dragon, burn the walkers and shoot\n"
+    "down the boss over three levels. A launcher asks for your name first.\n"
+    "\n"
+    "Keys:\n"
+    "  Left, Right     walk\n"
+    "  Up              launch a missile\n"
+    "  Down            breathe fire\n"
+    "  F1              start a new game\n"
+    "  F7              skip to the next level\n"
+    "  Esc, F12        quit\n"
+    "  Alt+Enter       full screen or a window\n"
+    "\n"
+    "Full screen or the window's size, as you last left it, is kept in\n"
+    "$XDG_CONFIG_HOME/gorvix/window.conf, or ~/.config/gorvix/window.conf\n"
+    "when that is not set.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help      print this and exit\n"
+    "  --version       print the version and exit\n";
+}  // namespace
+
+int AnswerCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  if (argc < 2) return -1;
+  const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
+  const bool version = std::strcmp(argv[1], "--version") == 0;
+  if (argc == 2 && help) {
+    std::fputs(kUsage, out);
+    return 0;
+  }
+  if (argc == 2 && version) {
+    std::fputs("gorvix " GORVIX_VERSION "\n", out);
+    return 0;
+  }
+  // The first argument that cannot be taken: an unknown one, or one after an option.
+  const char* unexpected = help || version ? argv[2] : argv[1];
+  std::fprintf(err, "gorvix: unexpected argument: %s\n\n%s", unexpected, kUsage);
+  return 2;
+}

@@ -329,147 +329,179 @@ void DrawList(HWND hwnd, const ComboState& s, const Canvas& c) {
     items.Text(2, y, s.items[index].text, colour);
   }
 }
-}  // namespace
 
-LRESULT CALLBACK ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  ComboState* s = ControlState<ComboState>(hwnd, message);
-  if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
-  if (IgnoresKey(hwnd, message)) return 0;
-  const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+// ---- The messages, by group: each answers those of its group and leaves the rest.
+
+// The item an index message names, or -1 for none of the list's.
+int ItemIndex(const ComboState& s, WPARAM wParam) {
+  const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+  return index >= 0 && index < Count(s) ? index : -1;
+}
+
+// Adding, removing, finding and reading the items.
+MessageAnswer ItemMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  const char* text = reinterpret_cast<const char*>(lParam);
   switch (message) {
-    case WM_CREATE:
-      // The window is the field; the height it was made with is the open list's.
-      s->droppedHeight = hwnd->rect.bottom - hwnd->rect.top;
-      hwnd->rect.bottom = hwnd->rect.top + kFieldHeight;
-      hwnd->text.clear();
-      return 0;
+    case CB_ADDSTRING: return Insert(hwnd, s, -1, text);
+    case CB_INSERTSTRING: return Insert(hwnd, s, static_cast<int>(static_cast<INT_PTR>(wParam)), text);
+    case CB_DELETESTRING: {
+      const int index = ItemIndex(s, wParam);
+      if (index < 0) return CB_ERR;
+      s.items.erase(s.items.begin() + index);
+      if (s.selected == index) s.selected = CB_ERR;
+      else if (s.selected > index) --s.selected;
+      ShowSelected(hwnd, s);
+      return Count(s);
+    }
+    case CB_GETCOUNT: return Count(s);
+    case CB_RESETCONTENT:
+      Close(hwnd, s, false);
+      s.items.clear();
+      s.selected = CB_ERR;
+      ShowSelected(hwnd, s);
+      return CB_OKAY;
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT: return Find(s, wParam, text, message == CB_FINDSTRINGEXACT);
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN: {
+      const int index = ItemIndex(s, wParam);
+      if (index < 0) return CB_ERR;
+      const std::string& item = s.items[index].text;
+      if (message == CB_GETLBTEXT) {
+        if (!lParam) return CB_ERR;
+        std::memcpy(reinterpret_cast<char*>(lParam), item.c_str(), item.size() + 1);
+      }
+      return static_cast<LRESULT>(item.size());
+    }
+    case CB_SETITEMDATA:
+    case CB_GETITEMDATA: {
+      const int index = ItemIndex(s, wParam);
+      if (index < 0) return CB_ERR;
+      if (message == CB_GETITEMDATA) return s.items[index].data;
+      s.items[index].data = lParam;
+      return CB_OKAY;
+    }
+    default: return std::nullopt;
+  }
+}
+
+// The chosen item, and whether the list is open, as the program sets and reads them.
+MessageAnswer ChoiceMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case CB_SELECTSTRING: {
+      const int found = Find(s, wParam, reinterpret_cast<const char*>(lParam), false);
+      if (found != CB_ERR) Select(hwnd, s, found, false);
+      return found;
+    }
+    case CB_SETCURSEL: {
+      const int index = ItemIndex(s, wParam);
+      if (index < 0) {
+        s.selected = CB_ERR;
+        ShowSelected(hwnd, s);
+        return CB_ERR;
+      }
+      Select(hwnd, s, index, false);
+      return index;
+    }
+    case CB_GETCURSEL: return s.selected;
+    case CB_SHOWDROPDOWN:
+      if (wParam) Open(hwnd, s);
+      else Close(hwnd, s, false);
+      return TRUE;
+    case CB_GETDROPPEDSTATE: return s.dropped ? TRUE : FALSE;
+    case WM_SETTEXT: {
+      // A drop-down list shows only its items: the text chooses the item that has it.
+      const int found = Find(s, static_cast<WPARAM>(-1), reinterpret_cast<const char*>(lParam), true);
+      if (found == CB_ERR) return CB_ERR;
+      Select(hwnd, s, found, false);
+      return TRUE;
+    }
+    default: return std::nullopt;
+  }
+}
+
+MessageAnswer KeyMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
     case WM_GETDLGCODE: {
       LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
       const MSG* msg = reinterpret_cast<const MSG*>(lParam);
       // While the list is open, Enter and Escape close it instead of acting on the dialog.
-      if (s->dropped && msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
+      if (s.dropped && msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
         code |= DLGC_WANTMESSAGE;
       return code;
     }
-    case CB_ADDSTRING:
-      return Insert(hwnd, *s, -1, reinterpret_cast<const char*>(lParam));
-    case CB_INSERTSTRING:
-      return Insert(hwnd, *s, static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<const char*>(lParam));
-    case CB_DELETESTRING: {
-      const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-      if (index < 0 || index >= Count(*s)) return CB_ERR;
-      s->items.erase(s->items.begin() + index);
-      if (s->selected == index) s->selected = CB_ERR;
-      else if (s->selected > index) --s->selected;
-      ShowSelected(hwnd, *s);
-      return Count(*s);
-    }
-    case CB_GETCOUNT:
-      return Count(*s);
-    case CB_RESETCONTENT:
-      Close(hwnd, *s, false);
-      s->items.clear();
-      s->selected = CB_ERR;
-      ShowSelected(hwnd, *s);
-      return CB_OKAY;
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-      return Find(*s, wParam, reinterpret_cast<const char*>(lParam), message == CB_FINDSTRINGEXACT);
-    case CB_SELECTSTRING: {
-      const int found = Find(*s, wParam, reinterpret_cast<const char*>(lParam), false);
-      if (found != CB_ERR) Select(hwnd, *s, found, false);
-      return found;
-    }
-    case CB_SETCURSEL: {
-      const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-      if (index < 0 || index >= Count(*s)) {
-        s->selected = CB_ERR;
-        ShowSelected(hwnd, *s);
-        return CB_ERR;
-      }
-      Select(hwnd, *s, index, false);
-      return index;
-    }
-    case CB_GETCURSEL:
-      return s->selected;
-    case CB_GETLBTEXT:
-    case CB_GETLBTEXTLEN: {
-      const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-      if (index < 0 || index >= Count(*s)) return CB_ERR;
-      const std::string& text = s->items[index].text;
-      if (message == CB_GETLBTEXT) {
-        if (!lParam) return CB_ERR;
-        std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
-      }
-      return static_cast<LRESULT>(text.size());
-    }
-    case CB_SETITEMDATA:
-    case CB_GETITEMDATA: {
-      const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-      if (index < 0 || index >= Count(*s)) return CB_ERR;
-      if (message == CB_GETITEMDATA) return s->items[index].data;
-      s->items[index].data = lParam;
-      return CB_OKAY;
-    }
-    case CB_SHOWDROPDOWN:
-      if (wParam) Open(hwnd, *s);
-      else Close(hwnd, *s, false);
-      return TRUE;
-    case CB_GETDROPPEDSTATE:
-      return s->dropped ? TRUE : FALSE;
-    case WM_SETTEXT: {
-      // A drop-down list shows only its items: the text chooses the item that has it.
-      const int found = Find(*s, static_cast<WPARAM>(-1), reinterpret_cast<const char*>(lParam), true);
-      if (found == CB_ERR) return CB_ERR;
-      Select(hwnd, *s, found, false);
-      return TRUE;
-    }
     case WM_KEYDOWN:
-      KeyDown(hwnd, *s, wParam);
+      KeyDown(hwnd, s, wParam);
       return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_DOWN || wParam == VK_UP) {
-        if (s->dropped) Close(hwnd, *s, true);
-        else Open(hwnd, *s);
+        if (s.dropped) Close(hwnd, s, true);
+        else Open(hwnd, s);
         return 0;
       }
       return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_CHAR:
-      if (wParam >= 0x20 && wParam < 0x100) TypeAhead(hwnd, *s, static_cast<char>(wParam));
+      if (wParam >= 0x20 && wParam < 0x100) TypeAhead(hwnd, s, static_cast<char>(wParam));
       return 0;
-    case WM_LBUTTONDOWN:
-      MouseDown(hwnd, *s, x, y);
-      return 0;
-    case WM_MOUSEMOVE:
-      MouseMove(hwnd, *s, x, y);
-      return 0;
-    case WM_LBUTTONUP:
-      MouseUp(hwnd, *s, x, y);
-      return 0;
+    default: return std::nullopt;
+  }
+}
+
+MessageAnswer MouseMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+  switch (message) {
+    case WM_LBUTTONDOWN: MouseDown(hwnd, s, x, y); return 0;
+    case WM_MOUSEMOVE: MouseMove(hwnd, s, x, y); return 0;
+    case WM_LBUTTONUP: MouseUp(hwnd, s, x, y); return 0;
     case WM_MOUSEWHEEL: {
       const int lines = static_cast<short>(HIWORD(wParam)) > 0 ? -1 : 1;
-      if (s->dropped) {
-        ScrollTo(*s, s->top + lines * kWheelLines);
+      if (s.dropped) {
+        ScrollTo(s, s.top + lines * kWheelLines);
         InvalidateRect(hwnd, nullptr, FALSE);
       } else {
-        Step(hwnd, *s, s->selected + lines);
+        Step(hwnd, s, s.selected + lines);
       }
       return 0;
     }
+    default: return std::nullopt;
+  }
+}
+
+// The window's making, its focus and its enabled state.
+MessageAnswer WindowMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_CREATE:
+      // The window is the field; the height it was made with is the open list's.
+      s.droppedHeight = hwnd->rect.bottom - hwnd->rect.top;
+      hwnd->rect.bottom = hwnd->rect.top + kFieldHeight;
+      hwnd->text.clear();
+      return 0;
     case WM_KILLFOCUS:
-      Close(hwnd, *s, false);
+      Close(hwnd, s, false);
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case WM_SETFOCUS:
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case WM_ENABLE:
-      if (!wParam) Close(hwnd, *s, false);
+      if (!wParam) Close(hwnd, s, false);
       return 0;
-    default:
-      return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) {
-        if (pass == kDrawBody) DrawField(hwnd, *s, c);
-        else if (s->dropped) DrawList(hwnd, *s, c);
-      });
+    default: return std::nullopt;
   }
+}
+}  // namespace
+
+LRESULT CALLBACK ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ComboState* s = ControlState<ComboState>(hwnd, message);
+  if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
+  if (IgnoresKey(hwnd, message)) return 0;
+  if (const MessageAnswer answer = ItemMessage(hwnd, *s, message, wParam, lParam)) return *answer;
+  if (const MessageAnswer answer = ChoiceMessage(hwnd, *s, message, wParam, lParam)) return *answer;
+  if (const MessageAnswer answer = KeyMessage(hwnd, *s, message, wParam, lParam)) return *answer;
+  if (const MessageAnswer answer = MouseMessage(hwnd, *s, message, wParam, lParam)) return *answer;
+  if (const MessageAnswer answer = WindowMessage(hwnd, *s, message, wParam)) return *answer;
+  return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) {
+    if (pass == kDrawBody) DrawField(hwnd, *s, c);
+    else if (s->dropped) DrawList(hwnd, *s, c);
+  });
 }

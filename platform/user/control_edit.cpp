@@ -234,92 +234,125 @@ void Draw(HWND hwnd, EditState& s, const Canvas& c) {
     caret.VLine(TextWidth(content, s.caret) - s.scroll, y, y + kFontLineHeight, classic::kText);
   }
 }
+
+// ---- The messages, by group: each answers those of its group and leaves the rest.
+
+// The text as the program sets it, the selection and the limit.
+MessageAnswer TextMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETTEXT: {
+      const LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
+      s.caret = s.anchor = 0;
+      s.scroll = 0;
+      Changed(hwnd, s, true);
+      return result;
+    }
+    case EM_SETSEL: {
+      const LONG size = static_cast<LONG>(hwnd->text.size());
+      const LONG start = static_cast<LONG>(wParam), end = static_cast<LONG>(lParam);
+      // A start of -1 only drops the selection.
+      if (start == -1) {
+        s.anchor = s.caret;
+      } else {
+        s.anchor = static_cast<size_t>(std::clamp<LONG>(start, 0, size));
+        s.caret = static_cast<size_t>(end < 0 ? size : std::min(end, size));
+      }
+      Changed(hwnd, s, false);
+      return 0;
+    }
+    case EM_GETSEL:
+      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelStart(s));
+      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelEnd(s));
+      return MAKELONG(SelStart(s), SelEnd(s));
+    case EM_LIMITTEXT:
+      s.limit = wParam ? std::min<size_t>(wParam, kLargestLimit) : kLargestLimit;
+      return 0;
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(s.limit);
+    default: return std::nullopt;
+  }
+}
+
+MessageAnswer KeyMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_CHAR:
+      if (wParam >= 0x20 && wParam != 0x7F && wParam < 0x100)
+        ReplaceSelection(hwnd, s, std::string(1, static_cast<char>(wParam)));
+      return 0;
+    case WM_KEYDOWN:
+      KeyDown(hwnd, s, wParam);
+      return 0;
+    default: return std::nullopt;
+  }
+}
+
+MessageAnswer ClipboardMessage(HWND hwnd, EditState& s, UINT message) {
+  switch (message) {
+    case WM_CUT:
+      Copy(hwnd, s);
+      DeleteRange(hwnd, s, SelStart(s), SelEnd(s));
+      return 0;
+    case WM_COPY:
+      Copy(hwnd, s);
+      return 0;
+    case WM_PASTE:
+      Paste(hwnd, s);
+      return 0;
+    case WM_CLEAR:
+      DeleteRange(hwnd, s, SelStart(s), SelEnd(s));
+      return 0;
+    default: return std::nullopt;
+  }
+}
+
+MessageAnswer MouseMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  const int x = static_cast<short>(LOWORD(lParam));
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      SetFocus(hwnd);
+      MoveCaret(hwnd, s, IndexAt(hwnd, s, x), (wParam & MK_SHIFT) != 0);
+      SetCapture(hwnd);
+      s.tracking = true;
+      return 0;
+    case WM_MOUSEMOVE:
+      if (s.tracking) MoveCaret(hwnd, s, IndexAt(hwnd, s, x), true);
+      return 0;
+    case WM_LBUTTONUP:
+      if (s.tracking) {
+        s.tracking = false;
+        ReleaseCapture();
+      }
+      return 0;
+    default: return std::nullopt;
+  }
+}
+
+// The focus, and the caret's blink while the field has it.
+MessageAnswer CaretMessage(HWND hwnd, EditState& s, UINT message) {
+  switch (message) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      s.blinkStart = HostClockCount();
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    case kIdleMessage:
+      if (GetFocus() == hwnd && CaretPhaseOn(s) != s.caretDrawn) InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    default: return std::nullopt;
+  }
+}
 }  // namespace
 
 LRESULT CALLBACK EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   EditState* s = ControlState<EditState>(hwnd, message);
   if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
   if (IgnoresKey(hwnd, message)) return 0;
-  switch (message) {
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_SETTEXT: {
-      const LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
-      s->caret = s->anchor = 0;
-      s->scroll = 0;
-      Changed(hwnd, *s, true);
-      return result;
-    }
-    case WM_CHAR:
-      if (wParam >= 0x20 && wParam != 0x7F && wParam < 0x100)
-        ReplaceSelection(hwnd, *s, std::string(1, static_cast<char>(wParam)));
-      return 0;
-    case WM_KEYDOWN:
-      KeyDown(hwnd, *s, wParam);
-      return 0;
-    case WM_CUT:
-      Copy(hwnd, *s);
-      DeleteRange(hwnd, *s, SelStart(*s), SelEnd(*s));
-      return 0;
-    case WM_COPY:
-      Copy(hwnd, *s);
-      return 0;
-    case WM_PASTE:
-      Paste(hwnd, *s);
-      return 0;
-    case WM_CLEAR:
-      DeleteRange(hwnd, *s, SelStart(*s), SelEnd(*s));
-      return 0;
-    case EM_SETSEL: {
-      const LONG size = static_cast<LONG>(hwnd->text.size());
-      const LONG start = static_cast<LONG>(wParam), end = static_cast<LONG>(lParam);
-      // A start of -1 only drops the selection.
-      if (start == -1) {
-        s->anchor = s->caret;
-      } else {
-        s->anchor = static_cast<size_t>(std::clamp<LONG>(start, 0, size));
-        s->caret = static_cast<size_t>(end < 0 ? size : std::min(end, size));
-      }
-      Changed(hwnd, *s, false);
-      return 0;
-    }
-    case EM_GETSEL:
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelStart(*s));
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelEnd(*s));
-      return MAKELONG(SelStart(*s), SelEnd(*s));
-    case EM_LIMITTEXT:
-      s->limit = wParam ? std::min<size_t>(wParam, kLargestLimit) : kLargestLimit;
-      return 0;
-    case EM_GETLIMITTEXT:
-      return static_cast<LRESULT>(s->limit);
-    case WM_LBUTTONDOWN: {
-      SetFocus(hwnd);
-      const size_t at = IndexAt(hwnd, *s, static_cast<short>(LOWORD(lParam)));
-      MoveCaret(hwnd, *s, at, (wParam & MK_SHIFT) != 0);
-      SetCapture(hwnd);
-      s->tracking = true;
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (s->tracking) MoveCaret(hwnd, *s, IndexAt(hwnd, *s, static_cast<short>(LOWORD(lParam))), true);
-      return 0;
-    case WM_LBUTTONUP:
-      if (s->tracking) {
-        s->tracking = false;
-        ReleaseCapture();
-      }
-      return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      s->blinkStart = HostClockCount();
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
-    case kIdleMessage:
-      if (GetFocus() == hwnd && CaretPhaseOn(*s) != s->caretDrawn) InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
-    default:
-      return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) {
-        if (pass == kDrawBody) Draw(hwnd, *s, c);
-      });
-  }
+  if (const MessageAnswer answer = TextMessage(hwnd, *s, message, wParam, lParam)) return *answer;
+  if (const MessageAnswer answer = KeyMessage(hwnd, *s, message, wParam)) return *answer;
+  if (const MessageAnswer answer = ClipboardMessage(hwnd, *s, message)) return *answer;
+  if (const MessageAnswer answer = MouseMessage(hwnd, *s, message, wParam, lParam)) return *answer;
+  if (const MessageAnswer answer = CaretMessage(hwnd, *s, message)) return *answer;
+  return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) {
+    if (pass == kDrawBody) Draw(hwnd, *s, c);
+  });
 }

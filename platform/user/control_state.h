@@ -1,6 +1,8 @@
 // Each control keeps its own state behind its window record: made when the window is
 // created (WM_NCCREATE) and freed when it is destroyed (WM_NCDESTROY).
 #pragma once
+#include <optional>
+
 #include "platform/user/window_object.h"
 
 template <typename State>
@@ -21,3 +23,7 @@ inline bool IgnoresKey(HWND hwnd, UINT message) {
   const bool key = message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SYSKEYDOWN;
   return key && (hwnd->style & WS_DISABLED);
 }
+
+// What one group of a control's messages answers: the result, or nothing for a message
+// of another group. A control's procedure asks its groups in turn.
+using MessageAnswer = std::optional<LRESULT>;

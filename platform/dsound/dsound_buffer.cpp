@@ -85,6 +85,9 @@ HRESULT IDirectSoundBuffer::Lock(DWORD dwOffset, DWORD dwBytes, LPVOID* ppvAudio
   const DWORD second = dwBytes - first;
   // A region that goes round the end needs somewhere to put its second part.
   if (second && (!ppvAudioPtr2 || !pdwAudioBytes2)) return DSERR_INVALIDPARAM;
+  // A lock of the whole of a buffer never written becomes the buffer's memory at Unlock;
+  // any other lock writes into memory the buffer has of its own.
+  if (first < buffer->bytes && !MixerReserve(buffer->voice)) return DSERR_OUTOFMEMORY;
   buffer->lockArea.reset(new (std::nothrow) BYTE[dwBytes]);
   if (!buffer->lockArea) return DSERR_OUTOFMEMORY;
   MixerRead(buffer->voice, dwOffset, buffer->lockArea.get(), first);
@@ -107,8 +110,10 @@ HRESULT IDirectSoundBuffer::Unlock(LPVOID pvAudioPtr1, DWORD dwAudioBytes1, LPVO
   if (dwAudioBytes2 && (pvAudioPtr2 != area + buffer->lockFirst || dwAudioBytes2 > buffer->lockSecond))
     return DSERR_INVALIDPARAM;
   // Only the bytes said to be written go to the buffer.
-  MixerWrite(buffer->voice, buffer->lockOffset, area, dwAudioBytes1);
-  MixerWrite(buffer->voice, 0, area + buffer->lockFirst, dwAudioBytes2);
+  if (!MixerTake(buffer->voice, buffer->lockArea, buffer->lockFirst, dwAudioBytes1)) {
+    MixerWrite(buffer->voice, buffer->lockOffset, area, dwAudioBytes1);
+    MixerWrite(buffer->voice, 0, area + buffer->lockFirst, dwAudioBytes2);
+  }
   buffer->lockArea.reset();
   return DS_OK;
 }

@@ -28,8 +28,9 @@ struct DirectSoundBufferObject : IDirectSoundBuffer {
   MixerVoice* voice = nullptr;
   DWORD bytes = 0;
   DWORD flags = 0;
-  // One Lock at a time; the program writes into a copy that Unlock hands to the mixer,
-  // so the audio thread never reads memory the program is writing.
+  // One Lock at a time; the program writes into an area of its own that Unlock hands to
+  // the mixer (copied in, or, for the whole of a buffer never written, taken as its
+  // memory), so the audio thread never reads memory the program is writing.
   std::unique_ptr<BYTE[]> lockArea;
   DWORD lockOffset = 0;
   DWORD lockFirst = 0;

@@ -35,6 +35,8 @@ Mixer& M() {
   return mixer;
 }
 
+uint8_t Silence(const MixerVoice& voice) { return voice.bits == 8 ? 0x80 : 0; }
+
 // One sample of a frame, in -1..1.
 float Sample(const MixerVoice& voice, uint64_t frame, int channel) {
   const uint8_t* at = voice.data.get() + frame * voice.blockAlign;
@@ -70,7 +72,7 @@ void MoveOn(MixerVoice& voice, uint64_t frames, int rate) {
 }
 
 void MixVoice(MixerVoice& voice, float* out, int frames, const HostAudioFormat& format) {
-  if (voice.muted) return MoveOn(voice, static_cast<uint64_t>(frames), format.rate);
+  if (voice.muted || !voice.data) return MoveOn(voice, static_cast<uint64_t>(frames), format.rate);
   const uint64_t count = voice.bytes / voice.blockAlign;
   const uint64_t end = count << 32;
   const uint64_t step = Step(voice, format.rate);
@@ -227,17 +229,11 @@ void MixerSetAway(bool away) {
 MixerVoice* MixerAddVoice(const WAVEFORMATEX& format, uint32_t bytes) {
   MixerVoice* voice = new (std::nothrow) MixerVoice;
   if (!voice) return nullptr;
-  voice->data.reset(new (std::nothrow) uint8_t[bytes]);
-  if (!voice->data) {
-    delete voice;
-    return nullptr;
-  }
   voice->rate = static_cast<int>(format.nSamplesPerSec);
   voice->channels = format.nChannels;
   voice->bits = format.wBitsPerSample;
   voice->blockAlign = format.nBlockAlign;
   voice->bytes = bytes;
-  std::memset(voice->data.get(), voice->bits == 8 ? 0x80 : 0, bytes);
   Change change;
   M().voices.push_back(voice);
   return voice;
@@ -283,10 +279,32 @@ uint32_t MixerPosition(MixerVoice* voice) {
 
 void MixerRead(MixerVoice* voice, uint32_t offset, void* to, uint32_t count) {
   Change change;
-  std::memcpy(to, voice->data.get() + offset, count);
+  if (voice->data)
+    std::memcpy(to, voice->data.get() + offset, count);
+  else
+    std::memset(to, Silence(*voice), count);
+}
+
+bool MixerReserve(MixerVoice* voice) {
+  if (voice->data) return true;
+  // Silenced outside the lock, so that the output is not held up meanwhile.
+  std::unique_ptr<uint8_t[]> samples(new (std::nothrow) uint8_t[voice->bytes]);
+  if (!samples) return false;
+  std::memset(samples.get(), Silence(*voice), voice->bytes);
+  Change change;
+  voice->data = std::move(samples);
+  return true;
 }
 
 void MixerWrite(MixerVoice* voice, uint32_t offset, const void* from, uint32_t count) {
   Change change;
   std::memcpy(voice->data.get() + offset, from, count);
+}
+
+bool MixerTake(MixerVoice* voice, std::unique_ptr<uint8_t[]>& samples, uint32_t length, uint32_t written) {
+  if (voice->data || length != voice->bytes) return false;
+  std::memset(samples.get() + written, Silence(*voice), voice->bytes - written);
+  Change change;
+  voice->data = std::move(samples);
+  return true;
 }

@@ -18,6 +18,8 @@ struct MixerVoice {
   int bits = 0;
   uint32_t blockAlign = 0;
   uint32_t bytes = 0;
+  // Null until the voice is first written: until then it is silence and costs nothing.
+  // Set on the program's side only, under the mixer's lock.
   std::unique_ptr<uint8_t[]> data;
   // Guarded by the mixer's lock.
   bool playing = false;
@@ -37,6 +39,7 @@ void MixerClose(bool away);
 void MixerSetAway(bool away);
 
 // A silent voice of the given PCM format and size, or null when there is no memory.
+// Its samples take memory only once they are written.
 MixerVoice* MixerAddVoice(const WAVEFORMATEX& format, uint32_t bytes);
 void MixerRemoveVoice(MixerVoice* voice);
 
@@ -51,4 +54,11 @@ bool MixerIsPlaying(MixerVoice* voice, bool* looping);
 // The position in bytes: where the next samples will be taken from.
 uint32_t MixerPosition(MixerVoice* voice);
 void MixerRead(MixerVoice* voice, uint32_t offset, void* to, uint32_t count);
+// Gives the voice memory of its own for its samples (silence), unless it has it already;
+// false when there is no memory. MixerWrite needs it.
+bool MixerReserve(MixerVoice* voice);
 void MixerWrite(MixerVoice* voice, uint32_t offset, const void* from, uint32_t count);
+// A voice never written takes samples of its whole size (length) as its memory, with no
+// copy, the bytes from written on silenced; false, leaving samples alone, when the voice
+// has memory already or length is not its size.
+bool MixerTake(MixerVoice* voice, std::unique_ptr<uint8_t[]>& samples, uint32_t length, uint32_t written);

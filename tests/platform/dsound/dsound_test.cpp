@@ -245,6 +245,49 @@ TEST_F(SoundTest, ALockPastTheEndComesInTwoParts) {
   buffer->Release();
 }
 
+TEST_F(SoundTest, ABufferNeverWrittenPlaysSilenceForItsLengthAndAPartWrittenLandsInPlace) {
+  struct Case {
+    const char* name;
+    WAVEFORMATEX format;
+    BYTE silence;
+  } cases[] = {
+      {"8-bit mono", EffectBufferFormat(), 0x80},
+      {"16-bit stereo", WAVEFORMATEX{WAVE_FORMAT_PCM, 2, 11025, 44100, 4, 16, 0}, 0x00},
+  };
+  OpenSound();
+  HeadlessCaptureAudio(true);
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DSBUFFERDESC desc = Description(4000, &c.format);
+    LPDIRECTSOUNDBUFFER buffer = nullptr;
+    ASSERT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+    // 4000 bytes: 362.8 ms of 8-bit mono, 90.7 ms of 16-bit stereo.
+    const uint64_t lasts = 4000 / c.format.nBlockAlign * 1'000'000ull / 11025;
+    const size_t heardBefore = HeadlessCapturedAudio().size();
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    HeadlessAdvanceMicroseconds(lasts - 5'000);
+    EXPECT_TRUE(Playing(buffer));
+    HeadlessAdvanceMicroseconds(10'000);
+    EXPECT_FALSE(Playing(buffer));
+    const std::vector<float> heard(HeadlessCapturedAudio().begin() + heardBefore, HeadlessCapturedAudio().end());
+    EXPECT_EQ(Measure(heard, 2).frames, 0u) << "a buffer never written is silence";
+
+    LPVOID first = nullptr, second = nullptr;
+    DWORD firstBytes = 0, secondBytes = 0;
+    ASSERT_EQ(buffer->Lock(1000, 100, &first, &firstBytes, &second, &secondBytes, 0), DS_OK);
+    EXPECT_EQ(std::vector<BYTE>(static_cast<BYTE*>(first), static_cast<BYTE*>(first) + firstBytes),
+              std::vector<BYTE>(100, c.silence));
+    std::memset(first, 0x41, firstBytes);
+    ASSERT_EQ(buffer->Unlock(first, firstBytes, nullptr, 0), DS_OK);
+    ASSERT_EQ(buffer->Lock(0, 0, &first, &firstBytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+    std::vector<BYTE> expected(4000, c.silence);
+    std::fill(expected.begin() + 1000, expected.begin() + 1100, 0x41);
+    EXPECT_EQ(std::vector<BYTE>(static_cast<BYTE*>(first), static_cast<BYTE*>(first) + firstBytes), expected);
+    ASSERT_EQ(buffer->Unlock(first, 0, nullptr, 0), DS_OK);
+    buffer->Release();
+  }
+}
+
 TEST_F(SoundTest, PlayingAgainWhileItSoundsNeitherRestartsNorDoublesIt) {
   OpenSound();
   HeadlessCaptureAudio(true);

@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 WERROR = -DGORVIX_WERROR=ON
 
 .PHONY: all install run game configure-run deps-run test build configure deps assets fuzz test-sanitize bench golden clean \
-        windows dist-windows test-windows web serve-web test-web bench-web
+        windows dist-windows test-windows web serve-web test-web bench-web mutate
 
 # Plain make builds the game alone and says where it is.
 all: game
@@ -87,6 +87,12 @@ fuzz: build
 	  cmake -DBINARY=$(CURDIR)/$$t -DCORPUS=$(CURDIR)/fuzz/$$name/corpus -DWORK=$(CURDIR)/$(BUILD)/fuzz-work/$$name \
 	        -DSECONDS=$(FUZZ_SECONDS) -P cmake/fuzz_run.cmake || exit 1; \
 	done
+
+# Mutants of what changed since main's merge base, each built in build-mutate and run
+# against the suite; ARGS takes files, folders or a git range and the tool's options
+# (tools/mutate/mutate.py --help), e.g. make mutate ARGS="--sample 50 platform/dsound".
+mutate: deps
+	@python3 tools/mutate/mutate.py $(ARGS)
 
 # The native Windows program, cross-built with mingw-w64: build-windows/gorvix.exe, and
 # the zip to unpack anywhere (gorvix.exe with resource/ beside it).

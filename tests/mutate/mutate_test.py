@@ -1,0 +1,100 @@
+"""The mutation tool on a small fixture: where each operator applies and what it writes,
+which lines a diff names, how a sample spreads, and that a mutated file is restored."""
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / 'tools' / 'mutate'))
+import mutate  # noqa: E402
+from operators import code_only, mutants  # noqa: E402
+
+FIXTURE = '''\
+#include <vector>
+#define LIMIT 3 > 2
+// a < b in a comment, 7 too
+static_assert(sizeof(int) == 4, "ints");
+std::vector<int> gList;
+
+HRESULT Open(int count) {
+  if (count < 0) return E_INVALIDARG;
+  const char* name = "x == 9";
+  int total = count << 2;
+  Tally(total);
+  return S_OK;
+}
+
+bool Ready(int a,
+           int b) {
+  return a != b;
+}
+'''
+
+
+def table(found, text):
+    return sorted((m.line, m.operator, m.describe(text)) for m in found)
+
+
+class Operators(unittest.TestCase):
+    def test_comments_strings_and_directives_are_blanked_in_place(self):
+        code = code_only(FIXTURE)
+        self.assertEqual(len(code), len(FIXTURE))
+        self.assertEqual(code.count('\n'), FIXTURE.count('\n'))
+        for gone in ('#include', 'LIMIT', 'a < b', 'x == 9'):
+            self.assertNotIn(gone, code)
+        self.assertIn('Tally(total);', code)
+
+    def test_each_operator_at_each_place_it_applies(self):
+        self.assertEqual(table(mutants('f.cpp', FIXTURE), FIXTURE), sorted([
+            (4, 'compare', 'static_assert(sizeof(int) [==→!=] 4, "ints");'),
+            (7, 'success', '[+return S_OK;] at the start of Open'),
+            (8, 'compare', 'if (count [<→>=] 0) return E_INVALIDARG;'),
+            (8, 'constant', 'if (count < [0→1]) return E_INVALIDARG;'),
+            (8, 'branch', 'if ([count < 0→!(count < 0)]) return E_INVALIDARG;'),
+            (8, 'drop', 'dropped: if (count < 0) return E_INVALIDARG;'),
+            (8, 'success', 'if (count < 0) return [E_INVALIDARG→S_OK];'),
+            (10, 'constant', 'int total = count << [2→3];'),
+            (10, 'constant', 'int total = count << [2→1];'),
+            (11, 'drop', 'dropped: Tally(total);'),
+            (16, 'success', '[+return true;] at the start of the function'),
+            (17, 'compare', 'return a [!=→==] b;'),
+        ]))
+
+    def test_only_the_lines_asked_for(self):
+        self.assertEqual({m.line for m in mutants('f.cpp', FIXTURE, {10, 11})}, {10, 11})
+
+    def test_a_mutant_keeps_every_line_where_it_was(self):
+        for m in mutants('f.cpp', FIXTURE):
+            changed = m.apply(FIXTURE)
+            self.assertNotEqual(changed, FIXTURE)
+            self.assertEqual(changed.count('\n'), FIXTURE.count('\n'), m)
+
+
+class Tool(unittest.TestCase):
+    def test_a_diff_names_the_new_sides_lines_and_leaves_the_suite_out(self):
+        diff = ('+++ b/game/a.cpp\n@@ -3,0 +4,2 @@\n+x\n+y\n@@ -9 +12 @@\n-z\n+w\n'
+                '+++ b/tests/a_test.cpp\n@@ -1 +1 @@\n+++ /dev/null\n@@ -1,2 +0,0 @@\n')
+        self.assertEqual(mutate.parse_diff(diff), {'game/a.cpp': {4, 5, 12}})
+
+    def test_a_sample_spreads_over_the_folders_and_follows_its_seed(self):
+        found = [m for path in ('a/x.cpp', 'a/y.cpp', 'b/z.cpp') for m in mutants(path, FIXTURE)]
+        picked = mutate.sample(found, 4, seed=3)
+        folders = [m.path.split('/')[0] for m in picked]
+        self.assertEqual(sorted(folders), ['a', 'a', 'b', 'b'])
+        self.assertEqual(picked, mutate.sample(found, 4, seed=3))
+        self.assertNotEqual(picked, mutate.sample(found, 4, seed=4))
+
+    def test_the_source_comes_back_however_the_run_ends(self):
+        with tempfile.TemporaryDirectory() as folder:
+            source = Path(folder) / 'f.cpp'
+            source.write_text(FIXTURE)
+            m = mutants(str(source), FIXTURE)[0]
+            with self.assertRaises(KeyboardInterrupt):
+                with mutate.applied(source, m.apply(FIXTURE)):
+                    self.assertEqual(source.read_text(), m.apply(FIXTURE))
+                    raise KeyboardInterrupt
+            self.assertEqual(source.read_text(), FIXTURE)
+
+
+if __name__ == '__main__':
+    unittest.main()

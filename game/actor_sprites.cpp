@@ -28,9 +28,9 @@ void LoadBombSprites(Projectile& bomb, IDirectDraw7* directDraw) { bomb.LoadSpri
 void LoadActorSprites() {
   IDirectDraw7* directDraw = gDirectDraw;
   for (int i = 0; i < kMissileCount; ++i)
-    if (i == 0 || HoldsSpriteFrames(gMissiles[i].frames, 2)) LoadMissileSprites(gMissiles[i], directDraw);
+    if (i == 0 || HoldsSpriteFrames(gMissiles[i].frames, Projectile::kFrameCount)) LoadMissileSprites(gMissiles[i], directDraw);
   for (int i = 0; i < kEnemyCount; ++i)
-    if (i == 0 || HoldsSpriteFrames(gEnemies[i].frames, 4)) LoadWalkerSprites(gEnemies[i], directDraw);
+    if (i == 0 || HoldsSpriteFrames(gEnemies[i].frames, Enemy::kFrameCount)) LoadWalkerSprites(gEnemies[i], directDraw);
   gPlayer->LoadSprites(directDraw);
   for (int i = 0; i < kExplosionCount; ++i)
     if (i == 0 || HoldsSpriteFrames(gExplosions[i].frames, Explosion::kFrameCount))

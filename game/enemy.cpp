@@ -20,7 +20,7 @@ constexpr int kHitMargin = 5;
 
 Enemy::Enemy() : alive(0), x(0), y(0), direction(Direction::Left), frame(0), frames{} {}
 
-Enemy::~Enemy() { ReleaseSpriteFrames(frames, 4); }
+Enemy::~Enemy() { ReleaseSpriteFrames(frames, kFrameCount); }
 
 void Enemy::Reset() {
   alive = 0;
@@ -31,8 +31,8 @@ void Enemy::Reset() {
 }
 
 void Enemy::LoadSprites(IDirectDraw7* directDraw, int id0, int id1, int id2, int id3) {
-  const int ids[4] = {id0, id1, id2, id3};
-  LoadSpriteFrames(directDraw, frames, ids, 4);
+  const int ids[kFrameCount] = {id0, id1, id2, id3};
+  LoadSpriteFrames(directDraw, frames, ids, kFrameCount);
 }
 
 void Enemy::Spawn(int newX, int newY, int newDirection) {

@@ -9,6 +9,8 @@ class Projectile;
 
 class Enemy {
  public:
+  static constexpr int kFrameCount = 4;
+
   // What CheckPlayer saw; there is no code 3.
   enum : int {
     kNothing = 0,
@@ -43,5 +45,5 @@ class Enemy {
   int y;
   int direction;
   int frame;  // 0 and 1 walk left, 2 and 3 walk right
-  IDirectDrawSurface7* frames[4];
+  IDirectDrawSurface7* frames[kFrameCount];
 };

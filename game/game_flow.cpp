@@ -24,11 +24,18 @@ namespace {
 constexpr double kTickIntervalBase = 0.05000000074505806;
 constexpr double kTickIntervalPerLevel = 0.01;
 constexpr int kLastLevel = 3;
+constexpr int kBossHitsPerLevel = 5;
+constexpr int kBossStartX = 300;
+// The status panel, the band under the playfield across the screen; the strip below it
+// is never drawn in play.
+constexpr int kHudBottom = 580;
 constexpr float kFullBonus = 200.0f;
+constexpr int kBonusLostPerSecond = 2;
 constexpr int kOverlayX = 250;
 constexpr int kOverlayY = 200;
-constexpr int kBonusTextX = 270;
-constexpr int kBonusTextY = 374;
+// The bonus box lies in the lower margin of the next-level screen; its text starts at
+// the box's top-left corner.
+constexpr RECT kBonusBox = {270, 374, 500, 394};
 constexpr DWORD kBonusStepMilliseconds = 20;
 constexpr DWORD kFinalPointsMilliseconds = 2000;
 
@@ -76,7 +83,7 @@ void StartNewGame() {
 void AdvanceLevel() {
   gLevel = gLevel + 1;
   // The level clock still runs from the level's start: 200 less 2 points a second.
-  const float bonus = static_cast<float>(kFullBonus - 2 * gLevelClock->Elapsed());
+  const float bonus = static_cast<float>(kFullBonus - kBonusLostPerSecond * gLevelClock->Elapsed());
   CountTimeBonus(bonus);
   ResetLevel();
 }
@@ -88,10 +95,10 @@ void ResetLevel() {
   for (int i = 0; i < kEnemyCount; ++i) gEnemies[i].Reset();
   gBomb->Reset();
   for (int i = 0; i < kMissileCount; ++i) gMissiles[i].Reset();
-  gBoss->Spawn(300, kPlayfieldTop, Direction::Right);
-  gBossHitsLeft = gLevel * 5;
+  gBoss->Spawn(kBossStartX, kPlayfieldTop, Direction::Right);
+  gBossHitsLeft = gLevel * kBossHitsPerLevel;
   gPlayfieldRect = {kPlayfieldLeft, kPlayfieldTop, kPlayfieldRight, kPlayfieldBottom};
-  gHudRect = {0, 500, 800, 580};
+  gHudRect = {0, kPlayfieldBottom, kScreenWidth, kHudBottom};
   FillWith(gBlackFill, 0);
   gLevelClock->Reset();
 }
@@ -105,8 +112,7 @@ void CountTimeBonus(float bonus) {
   // stands still).
   HoldShownFrame();
 
-  // The box lies in the lower margin of the next-level screen.
-  RECT box = {kBonusTextX, kBonusTextY, 500, 394};
+  RECT box = kBonusBox;  // Blt takes its rectangle by a non-const pointer
   DDBLTFX whiteFill;
   FillWith(whiteFill, 0xFFFFFF);
   char text[200];
@@ -121,7 +127,7 @@ void CountTimeBonus(float bonus) {
       SetBkMode(dc, TRANSPARENT);
       std::snprintf(text, sizeof(text), "Points: %4.1f + Time Bonus: %2.0f", static_cast<double>(gPlayer->Points()),
                     static_cast<double>(bonus));
-      ExtTextOutA(dc, kBonusTextX, kBonusTextY, 0, nullptr, text, lstrlenA(text), nullptr);
+      ExtTextOutA(dc, kBonusBox.left, kBonusBox.top, 0, nullptr, text, lstrlenA(text), nullptr);
     }
     // Each step shows the points before its own point is added.
     bonus = bonus - 1;
@@ -137,7 +143,7 @@ void CountTimeBonus(float bonus) {
   HDC dc = nullptr;
   if (SUCCEEDED(gBackBuffer->GetDC(&dc))) {
     std::snprintf(text, sizeof(text), "Points: %4.1f", static_cast<double>(gPlayer->Points()));
-    ExtTextOutA(dc, kBonusTextX, kBonusTextY, 0, nullptr, text, lstrlenA(text), nullptr);
+    ExtTextOutA(dc, kBonusBox.left, kBonusBox.top, 0, nullptr, text, lstrlenA(text), nullptr);
     gBackBuffer->ReleaseDC(dc);
   }
   PresentFrame();

@@ -16,13 +16,18 @@ constexpr float kSpawnIntervalBase = 0.7f;
 constexpr float kSpawnIntervalPerLevel = 0.15f;
 constexpr double kMissileInterval = 0.5;
 constexpr int kPlayerStep = 10;
+constexpr int kMissileStep = 5;  // sideways the way it was launched, and up, each tick
 constexpr int kGroundY = 450;
 constexpr float kBurnPoints = 2.5f;
 constexpr float kBossHitPoints = 30.0f;
 constexpr float kFireCost = -0.25f;
 
 RECT gLeftStrip = {0, kPlayfieldTop, kPlayfieldLeft, kPlayfieldBottom};
-RECT gRightStrip = {kPlayfieldRight, kPlayfieldTop, 800, kPlayfieldBottom};
+RECT gRightStrip = {kPlayfieldRight, kPlayfieldTop, kScreenWidth, kPlayfieldBottom};
+
+// The walkers and the boss go faster, and the bomb falls faster, at every level.
+int EnemySpeed() { return gLevel + 4; }
+int BombFall() { return 2 * gLevel + 8; }
 
 template <typename Actor>
 int FirstFree(Actor* pool, int count) {
@@ -70,10 +75,10 @@ void LaunchMissile(Stopwatch& missileClock) {
   missileClock.Reset();
 }
 
-void MoveWalkers(int speed, int down, Stopwatch& spawnClock) {
+void MoveWalkers(int down, Stopwatch& spawnClock) {
   for (int i = 0; i < kEnemyCount; ++i) {
     Enemy& walker = gEnemies[i];
-    walker.Step(speed);
+    walker.Step(EnemySpeed());
     walker.Draw(gBackBuffer);
     const int code = walker.CheckPlayer(*gPlayer, down);
     if (code == Enemy::kBurned && walker.IsAlive()) {
@@ -89,15 +94,14 @@ void MoveWalkers(int speed, int down, Stopwatch& spawnClock) {
 }
 
 void MoveBossAndBomb() {
-  const int speed = gLevel + 4;
-  gBoss->Step(speed);
+  gBoss->Step(EnemySpeed());
   gBoss->Draw(gBackBuffer);
   gBoss->CheckPlayer(*gPlayer, 1);  // only its turn at the edges counts
   if (gBoss->X() == gPlayer->X() && !gBomb->IsActive()) {
     gBomb->Launch(Direction::Right, gBoss->X() + gBoss->Width() / 2, gBoss->Y() + gBoss->Height());
     gMissileSound->Play();
   }
-  gBomb->Move(0, 2 * gLevel + 8);
+  gBomb->Move(0, BombFall());
   gBomb->Draw(gBackBuffer);
   if (gBomb->CheckPlayer(*gPlayer) == 1) {
     const int slot = FirstFree(gExplosions, kExplosionCount);
@@ -109,7 +113,7 @@ void MoveBossAndBomb() {
 void MoveMissiles() {
   for (int i = 0; i < kMissileCount; ++i) {
     Projectile& missile = gMissiles[i];
-    missile.Move(5, -5);
+    missile.Move(kMissileStep, -kMissileStep);
     missile.Draw(gBackBuffer);
     missile.CheckPlayer(*gPlayer);  // retires a missile that left the field
     if (!gBoss->IsHitBy(missile, missile.IsActive())) continue;
@@ -141,7 +145,7 @@ HRESULT GameTick(int right, int up, int left, int down) {
                                           DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
   if (FAILED(hr)) return hr;
 
-  MoveWalkers(gLevel + 4, down, gSpawnClock);
+  MoveWalkers(down, gSpawnClock);
   MoveBossAndBomb();
   MoveMissiles();
   gPlayer->Draw(gBackBuffer);

@@ -7,8 +7,9 @@
 
 namespace {
 // Body frames 0 and 1 face left, 2 and 3 right; the flame grows through its cycle.
-constexpr int kBodyIds[4] = {IDB_DRAGON_LEFT_1, IDB_DRAGON_LEFT_2, IDB_DRAGON_RIGHT_1, IDB_DRAGON_RIGHT_2};
-constexpr int kFlameIds[4] = {IDB_FLAME_1, IDB_FLAME_2, IDB_FLAME_3, IDB_FLAME_4};
+constexpr int kBodyIds[Player::kBodyFrameCount] = {IDB_DRAGON_LEFT_1, IDB_DRAGON_LEFT_2, IDB_DRAGON_RIGHT_1,
+                                                   IDB_DRAGON_RIGHT_2};
+constexpr int kFlameIds[Player::kFlameFrameCount] = {IDB_FLAME_1, IDB_FLAME_2, IDB_FLAME_3, IDB_FLAME_4};
 }  // namespace
 
 Player::Player()
@@ -16,18 +17,18 @@ Player::Player()
       facing(0), name{} {}
 
 Player::~Player() {
-  ReleaseSpriteFrames(bodyFrames, 4);
-  ReleaseSpriteFrames(flameFrames, 4);
+  ReleaseSpriteFrames(bodyFrames, kBodyFrameCount);
+  ReleaseSpriteFrames(flameFrames, kFlameFrameCount);
 }
 
 void Player::LoadSprites(IDirectDraw7* directDraw) {
   // All eight go before any is loaded, and all are loaded before any gets its key.
-  ReleaseSpriteFrames(bodyFrames, 4);
-  ReleaseSpriteFrames(flameFrames, 4);
-  LoadSpriteBitmaps(directDraw, bodyFrames, kBodyIds, 4);
-  LoadSpriteBitmaps(directDraw, flameFrames, kFlameIds, 4);
-  SetBlackColorKeys(bodyFrames, 4);
-  SetBlackColorKeys(flameFrames, 4);
+  ReleaseSpriteFrames(bodyFrames, kBodyFrameCount);
+  ReleaseSpriteFrames(flameFrames, kFlameFrameCount);
+  LoadSpriteBitmaps(directDraw, bodyFrames, kBodyIds, kBodyFrameCount);
+  LoadSpriteBitmaps(directDraw, flameFrames, kFlameIds, kFlameFrameCount);
+  SetBlackColorKeys(bodyFrames, kBodyFrameCount);
+  SetBlackColorKeys(flameFrames, kFlameFrameCount);
 }
 
 void Player::Reset() {
@@ -70,7 +71,7 @@ HRESULT Player::DrawFlame(IDirectDrawSurface7* target) {
   const int flameX = facing == Direction::Right ? x + 77 : x - 6;
   const HRESULT hr = DrawSpriteFrame(target, flameX, y + 42, flameFrames[flameFrame]);
   if (FAILED(hr)) return hr;
-  flameFrame = flameFrame >= 3 ? 0 : flameFrame + 1;
+  flameFrame = flameFrame >= kFlameFrameCount - 1 ? 0 : flameFrame + 1;
   return 0;
 }
 

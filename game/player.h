@@ -5,6 +5,9 @@
 
 class Player {
  public:
+  static constexpr int kBodyFrameCount = 4;   // two a side, walking
+  static constexpr int kFlameFrameCount = 4;  // the fire's cycle
+
   Player();
   ~Player();
   Player(const Player&) = delete;
@@ -32,8 +35,8 @@ class Player {
   int Width() const;
 
   // The fields are open: the launcher writes the name straight into its buffer.
-  IDirectDrawSurface7* bodyFrames[4];
-  IDirectDrawSurface7* flameFrames[4];
+  IDirectDrawSurface7* bodyFrames[kBodyFrameCount];
+  IDirectDrawSurface7* flameFrames[kFlameFrameCount];
   int dead;
   int bodyFrame;
   int flameFrame;

@@ -7,7 +7,7 @@
 
 Projectile::Projectile() : x(0), y(0), frame(0), active(0), direction(Direction::Left), frames{} {}
 
-Projectile::~Projectile() { ReleaseSpriteFrames(frames, 2); }
+Projectile::~Projectile() { ReleaseSpriteFrames(frames, kFrameCount); }
 
 void Projectile::Reset() {
   x = 0;
@@ -18,8 +18,8 @@ void Projectile::Reset() {
 }
 
 void Projectile::LoadSprites(IDirectDraw7* directDraw, int id0, int id1) {
-  const int ids[2] = {id0, id1};
-  LoadSpriteFrames(directDraw, frames, ids, 2);
+  const int ids[kFrameCount] = {id0, id1};
+  LoadSpriteFrames(directDraw, frames, ids, kFrameCount);
 }
 
 void Projectile::Launch(int newDirection, int newX, int newY) {

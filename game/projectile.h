@@ -7,6 +7,8 @@ class Player;
 
 class Projectile {
  public:
+  static constexpr int kFrameCount = 2;
+
   Projectile();
   ~Projectile();
   Projectile(const Projectile&) = delete;
@@ -33,5 +35,5 @@ class Projectile {
   int frame;  // 1 flying right, 0 flying left
   int active;
   int direction;
-  IDirectDrawSurface7* frames[2];
+  IDirectDrawSurface7* frames[kFrameCount];
 };

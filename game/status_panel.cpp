@@ -9,7 +9,16 @@
 #include "game/game_objects.h"
 
 namespace {
-void PanelText(HDC dc, int x, int y, const char* text) { ExtTextOutA(dc, x, y, 0, nullptr, text, lstrlenA(text), nullptr); }
+// Where each of the panel's lines starts: the name with the level line under it, and the
+// boss's label with its hits under it, each second line 13 pixels down and 10 in.
+constexpr POINT kNameAt = {10, 505};
+constexpr POINT kLevelLineAt = {20, 518};
+constexpr POINT kBossLabelAt = {10, 545};
+constexpr POINT kHitsLineAt = {20, 558};
+
+void PanelText(HDC dc, POINT at, const char* text) {
+  ExtTextOutA(dc, at.x, at.y, 0, nullptr, text, lstrlenA(text), nullptr);
+}
 }  // namespace
 
 HRESULT DrawStatusPanel(float seconds) {
@@ -21,13 +30,13 @@ HRESULT DrawStatusPanel(float seconds) {
   SetTextColor(dc, RGB(255, 255, 255));
   SetBkMode(dc, TRANSPARENT);
   char text[200];
-  PanelText(dc, 10, 505, gPlayer->name);
+  PanelText(dc, kNameAt, gPlayer->name);
   std::snprintf(text, sizeof(text), "Level: %d  Time: %3.1f Points: %4.1f", gLevel, static_cast<double>(seconds),
                 static_cast<double>(gPlayer->Points()));
-  PanelText(dc, 20, 518, text);
-  PanelText(dc, 10, 545, "BOSS");
+  PanelText(dc, kLevelLineAt, text);
+  PanelText(dc, kBossLabelAt, "BOSS");
   std::snprintf(text, sizeof(text), "Hits left: %d", gBossHitsLeft);
-  PanelText(dc, 20, 558, text);
+  PanelText(dc, kHitsLineAt, text);
   gBackBuffer->ReleaseDC(dc);
   return S_OK;
 }

@@ -26,7 +26,7 @@ class EnemyTest : public MissileAndDragonTest {
     LoadBossSprites(boss, directDraw);
   }
   void TearDown() override {
-    for (Enemy* e : {&walker, &boss}) ReleaseSpriteFrames(e->frames, 4);
+    for (Enemy* e : {&walker, &boss}) ReleaseSpriteFrames(e->frames, Enemy::kFrameCount);
     MissileAndDragonTest::TearDown();
   }
   Enemy walker, boss;

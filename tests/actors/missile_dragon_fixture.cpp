@@ -13,7 +13,7 @@ void MissileAndDragonTest::SetUp() {
 void MissileAndDragonTest::TearDown() {
   // The frames go before the DirectDraw object that made them.
   ReleaseSpriteFrames(missile.frames, 2);
-  ReleaseSpriteFrames(dragon.bodyFrames, 4);
-  ReleaseSpriteFrames(dragon.flameFrames, 4);
+  ReleaseSpriteFrames(dragon.bodyFrames, Player::kBodyFrameCount);
+  ReleaseSpriteFrames(dragon.flameFrames, Player::kFlameFrameCount);
   ActorTest::TearDown();
 }

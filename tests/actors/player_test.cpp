@@ -36,8 +36,8 @@ class PlayerTest : public ActorTest {
     ActorTest::TearDown();
   }
   void ReleaseSprites() {
-    ReleaseSpriteFrames(player.bodyFrames, 4);
-    ReleaseSpriteFrames(player.flameFrames, 4);
+    ReleaseSpriteFrames(player.bodyFrames, Player::kBodyFrameCount);
+    ReleaseSpriteFrames(player.flameFrames, Player::kFlameFrameCount);
   }
   Player player;
 };

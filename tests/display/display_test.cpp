@@ -50,7 +50,7 @@ void Release(T*& object) {
 // What the shutdown releases: the actors' sprites first, then the display objects.
 void ReleaseDisplay() {
   for (int i = 0; i < kMissileCount; ++i) ReleaseSpriteFrames(gMissiles[i].frames, 2);
-  for (int i = 0; i < kEnemyCount; ++i) ReleaseSpriteFrames(gEnemies[i].frames, 4);
+  for (int i = 0; i < kEnemyCount; ++i) ReleaseSpriteFrames(gEnemies[i].frames, Enemy::kFrameCount);
   for (int i = 0; i < kExplosionCount; ++i) ReleaseSpriteFrames(gExplosions[i].frames, Explosion::kFrameCount);
   ReleaseSpriteFrames(gPlayer->bodyFrames, 4);
   ReleaseSpriteFrames(gPlayer->flameFrames, 4);

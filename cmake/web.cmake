@@ -29,27 +29,68 @@ set_target_properties(gorvix_web PROPERTIES
   OUTPUT_NAME gorvix SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${GORVIX_SITE}
   LINK_DEPENDS ${WEB_HOST_DIR}/web_host.js)
 
-# The page learns the runtime files to fetch from the build, which lists resource/.
+# The page learns the runtime files to fetch and its version from the build.
 file(GLOB RUNTIME_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resource/*)
 list(SORT RUNTIME_FILES)
 list(JOIN RUNTIME_FILES "\", \"" RUNTIME_FILE_LIST)
-set(RUNTIME_FILE_LIST "[\"${RUNTIME_FILE_LIST}\"]")
+set(SITE_JSON "{\"runtimeFiles\": [\"${RUNTIME_FILE_LIST}\"]}")
 configure_file(${WEB_HOST_DIR}/page/index.html ${GORVIX_SITE}/index.html @ONLY)
-# The page's script modules, its style and the sound worklet, as they are.
+configure_file(${WEB_HOST_DIR}/page/manifest.webmanifest.in ${GORVIX_SITE}/manifest.webmanifest @ONLY)
+
+# The page's script modules, its style, the sound worklet and the icons, as they are.
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${WEB_HOST_DIR}/page ${WEB_HOST_DIR}/page/*.js)
-list(APPEND PAGE_FILES page.css)
-set(SITE_COPIES)
-foreach(name IN LISTS PAGE_FILES)
-  add_custom_command(OUTPUT ${GORVIX_SITE}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_HOST_DIR}/page/${name} ${GORVIX_SITE}/${name}
-    DEPENDS ${WEB_HOST_DIR}/page/${name} VERBATIM)
-  list(APPEND SITE_COPIES ${GORVIX_SITE}/${name})
+list(REMOVE_ITEM PAGE_FILES service_worker.js)
+set(SITE_SOURCES)
+foreach(name IN LISTS PAGE_FILES ITEMS page.css)
+  list(APPEND SITE_SOURCES ${WEB_HOST_DIR}/page/${name} ${name})
+endforeach()
+foreach(size 192 512)
+  list(APPEND SITE_SOURCES ${CMAKE_SOURCE_DIR}/resources/icons/gorvix-${size}.png gorvix-${size}.png)
 endforeach()
 foreach(file IN LISTS RUNTIME_FILES)
-  add_custom_command(OUTPUT ${GORVIX_SITE}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${file} ${GORVIX_SITE}/${file}
-    DEPENDS ${CMAKE_SOURCE_DIR}/${file} VERBATIM)
-  list(APPEND SITE_COPIES ${GORVIX_SITE}/${file})
+  list(APPEND SITE_SOURCES ${CMAKE_SOURCE_DIR}/${file} ${file})
 endforeach()
-add_custom_target(gorvix_site ALL DEPENDS ${SITE_COPIES})
+set(SITE_COPIES)
+set(SITE_FILES index.html manifest.webmanifest gorvix.js gorvix.wasm)
+while(SITE_SOURCES)
+  list(POP_FRONT SITE_SOURCES from name)
+  add_custom_command(OUTPUT ${GORVIX_SITE}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${from} ${GORVIX_SITE}/${name}
+    DEPENDS ${from} VERBATIM)
+  list(APPEND SITE_COPIES ${GORVIX_SITE}/${name})
+  list(APPEND SITE_FILES ${name})
+endwhile()
+
+# The program and its runtime files, the site's large files, also precompressed for a
+# server that sends them so (gzip always, brotli where it is at hand).
+find_program(GZIP gzip REQUIRED)
+find_program(BROTLI brotli)
+set(SITE_COMPRESSED)
+foreach(name gorvix.js gorvix.wasm ${RUNTIME_FILES})
+  set(commands COMMAND ${GZIP} -9 -n -k -f ${GORVIX_SITE}/${name})
+  set(outputs ${GORVIX_SITE}/${name}.gz)
+  if(BROTLI)
+    list(APPEND commands COMMAND ${BROTLI} -q 11 -k -f ${GORVIX_SITE}/${name})
+    list(APPEND outputs ${GORVIX_SITE}/${name}.br)
+  endif()
+  if(name MATCHES "^gorvix")
+    set(made gorvix_web)
+  else()
+    set(made ${GORVIX_SITE}/${name})
+  endif()
+  add_custom_command(OUTPUT ${outputs} ${commands} DEPENDS ${made} VERBATIM)
+  list(APPEND SITE_COMPRESSED ${outputs})
+endforeach()
+
+# The service worker keeps every file of the site under a name made of the version and
+# the files' own digest, so that any change deploys as a new version.
+list(JOIN SITE_FILES "|" SITE_FILE_NAMES)
+list(TRANSFORM SITE_FILES PREPEND ${GORVIX_SITE}/ OUTPUT_VARIABLE SITE_PATHS)
+add_custom_command(OUTPUT ${GORVIX_SITE}/service_worker.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${GORVIX_SITE} -DFILES=${SITE_FILE_NAMES} -DVERSION=${PROJECT_VERSION}
+          -DTEMPLATE=${WEB_HOST_DIR}/page/service_worker.js.in -P ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake
+  DEPENDS ${SITE_PATHS} gorvix_web ${WEB_HOST_DIR}/page/service_worker.js.in ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake
+  VERBATIM)
+
+add_custom_target(gorvix_site ALL DEPENDS ${SITE_COPIES} ${SITE_COMPRESSED} ${GORVIX_SITE}/service_worker.js)
 add_dependencies(gorvix_site gorvix_web)

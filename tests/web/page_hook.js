@@ -12,8 +12,14 @@
     };
   };
 
-  let parts = null;  // the page's, once it starts the program
+  let parts = null;  // the page's, once it starts its first program
   function watch(options) {
+    options.preRun.push((module) => {
+      seen.module = module;
+      // The layer's trace of its calls, which the page benchmark reads.
+      if (new URLSearchParams(location.search).has('trace')) module.ENV.GORVIX_TRACE = 'trace.txt';
+    });
+    if (parts) return;
     parts = options.page.parts;
     const { windows, audio, life } = parts;
     before(windows, 'present', () => {
@@ -30,11 +36,6 @@
       seen.frames += frames;
       return samples;
     };
-    options.preRun.push((module) => {
-      seen.module = module;
-      // The layer's trace of its calls, which the page benchmark reads.
-      if (new URLSearchParams(location.search).has('trace')) module.ENV.GORVIX_TRACE = 'trace.txt';
-    });
   }
 
   const none = new Map();

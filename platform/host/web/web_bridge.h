@@ -6,7 +6,7 @@
 
 #include "platform/host/host.h"
 
-// One event as the page queues it.
+// One event as the page queues it: a host event, or one of the page's own below.
 struct WebEvent {
   int32_t type;
   int32_t window;
@@ -16,6 +16,17 @@ struct WebEvent {
   int32_t x, y;
   int32_t button;
   char text[16];
+  int32_t pad;    // the gamepad's number
+  int32_t value;  // the gamepad's control (GamepadControl), or its left stick's x
+};
+
+// The page's own events: a gamepad's control went down or up, its left stick moved, it
+// went away.
+enum WebEventType : int32_t {
+  WEB_GAMEPAD_DOWN = 100,
+  WEB_GAMEPAD_UP,
+  WEB_GAMEPAD_STICK,
+  WEB_GAMEPAD_REMOVED,
 };
 
 extern "C" {

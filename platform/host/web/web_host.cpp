@@ -1,11 +1,12 @@
 // The web host: the page's clock, a canvas in the page for every window, the browser's
-// key, mouse, focus and visibility events, message boxes as an overlay in the page, and
-// the clipboard through the page.
+// key, mouse, gamepad, focus and visibility events, message boxes as an overlay in the
+// page, and the clipboard through the page.
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <utility>
 
+#include "platform/host/host_gamepad.h"
 #include "platform/host/host_keymap.h"
 #include "platform/host/host_quit.h"
 #include "platform/host/web/web_bridge.h"
@@ -128,9 +129,24 @@ void HostPumpEvents() {
   HostDeliverQuitRequest();
   WebEvent in;
   while (WebTakeEvent(&in)) {
+    const HostWindow window = static_cast<HostWindow>(in.window);
+    switch (in.type) {
+      case WEB_GAMEPAD_DOWN:
+      case WEB_GAMEPAD_UP:
+        HostGamepadControl(window, in.pad, static_cast<GamepadControl>(in.value), in.type == WEB_GAMEPAD_DOWN);
+        continue;
+      case WEB_GAMEPAD_STICK:
+        HostGamepadStickX(window, in.pad, in.value);
+        continue;
+      case WEB_GAMEPAD_REMOVED:
+        HostGamepadRemoved(window, in.pad);
+        continue;
+      default:
+        break;
+    }
     HostEvent out;
     out.type = static_cast<HostEventType>(in.type);
-    out.window = static_cast<HostWindow>(in.window);
+    out.window = window;
     out.dik = static_cast<uint8_t>(in.dik);
     out.repeat = in.repeat != 0;
     out.mods = static_cast<uint16_t>(in.mods);

@@ -48,6 +48,8 @@ mergeInto(LibraryManager.library, {
     HEAP32[at + 6] = e.y || 0;
     HEAP32[at + 7] = e.button || 0;
     stringToUTF8(e.text || '', to + 32, 16);
+    HEAP32[at + 12] = e.pad || 0;
+    HEAP32[at + 13] = e.value || 0;
     return 1;
   },
 

@@ -1,14 +1,24 @@
 // Sound: a worklet (or, where none can run, a script processor) plays blocks the
 // program renders on its turns. Browsers start a page's sound only after the player
-// has done something, so the context is resumed on every key, click and touch.
+// has done something, so the context is resumed on every key, click and tap; a browser
+// that keeps it suspended even then is told of once, and the game plays on silent.
+
+// How long a resumed context may take to start before the page says it stays silent.
+const START_MILLISECONDS = 1000;
 
 export class Audio {
-  constructor() {
+  // tell(text): says something to the player.
+  constructor(tell) {
+    this.tell = tell;
     this.context = null;
+    this.worklet = null;    // the worklet's module, added once to the context
     this.node = null;
     this.render = null;     // the program's renderer of the next frames, while open
     this.resting = false;
-    for (const type of ['keydown', 'mousedown', 'touchstart'])
+    this.watching = false;  // a resume is under way, to be told of if it never starts
+    this.told = false;
+    // The events by which browsers let a page start its sound.
+    for (const type of ['keydown', 'pointerdown', 'pointerup'])
       window.addEventListener(type, () => this.resume(), { capture: true, passive: true });
   }
 
@@ -23,7 +33,16 @@ export class Audio {
 
   resume() {
     const context = this.context;
-    if (context && !this.resting && context.state === 'suspended') context.resume().catch(() => {});
+    if (!this.node || this.resting || context.state !== 'suspended') return;
+    context.resume().catch(() => {});
+    if (this.watching || this.told) return;
+    this.watching = true;
+    setTimeout(() => {
+      this.watching = false;
+      if (!this.node || this.resting || context.state !== 'suspended') return;
+      this.told = true;
+      this.tell('This browser keeps the page\'s sound off, so Gorvix plays on without sound.');
+    }, START_MILLISECONDS);
   }
 
   // A suspended context asks the program for nothing until it is resumed.
@@ -54,7 +73,8 @@ export class Audio {
     this.render = render;
     try {
       if (!context.audioWorklet) throw new Error('no worklet');
-      await context.audioWorklet.addModule('audio_worklet.js');
+      this.worklet = this.worklet || context.audioWorklet.addModule('audio_worklet.js');
+      await this.worklet;
       this.node = new AudioWorkletNode(context, 'gorvix-output', { numberOfInputs: 0, outputChannelCount: [2] });
       this.node.port.onmessage = (e) => this.answer(e.data);
     } catch (error) {

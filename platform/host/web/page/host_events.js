@@ -3,6 +3,8 @@
 export const EVENT = {
   KEY_DOWN: 0, KEY_UP: 1, TEXT: 2, MOUSE_DOWN: 3, MOUSE_UP: 4, MOUSE_MOVE: 5, MOUSE_WHEEL: 6,
   FOCUS_GAINED: 7, FOCUS_LOST: 8, MINIMIZED: 9, RESTORED: 10, CLOSE: 11, QUIT: 12,
+  // The page's own, which the web host hands to the gamepad keys (web_bridge.h).
+  GAMEPAD_DOWN: 100, GAMEPAD_UP: 101, GAMEPAD_STICK: 102, GAMEPAD_REMOVED: 103,
 };
 const MOD = { SHIFT: 1, CTRL: 2, ALT: 4 };
 
@@ -14,4 +16,5 @@ export class EventQueue {
   constructor() { this.events = []; }
   queue(event) { this.events.push(event); }
   take() { return this.events.shift(); }
+  clear() { this.events.length = 0; }
 }

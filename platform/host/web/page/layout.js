@@ -1,14 +1,17 @@
-// Where each window goes on the page: centred, a full-screen one as large as the page
-// allows, any other at its own scale (smaller when the page is); and the page's own
-// full screen.
+// Where each window goes on the page, centred: a full-screen one as large as the page
+// allows, any other (the launcher, a dialog) at the largest whole scale that fits, and
+// smaller only when even its own size does not; and the page's own full screen.
 
 const CAPTION_HEIGHT = 22;
 
-// The largest whole scale at which a picture fits the room with a fifth to spare.
+// The largest whole scale at which a picture fits an area; 0 when it does not at all.
+function wholeScale(areaWidth, areaHeight, width, height) {
+  return Math.floor(Math.min(areaWidth / width, areaHeight / height));
+}
+
+// The scale the program gives a new window: the one layout will show it at.
 export function preferredScale(room, width, height) {
-  let scale = 1;
-  while ((scale + 1) * width * 5 <= room.width * 4 && (scale + 1) * height * 5 <= room.height * 4) ++scale;
-  return scale;
+  return Math.max(1, wholeScale(room.width, room.height - CAPTION_HEIGHT, width, height));
 }
 
 // Places window w in the room (the screen's box in CSS pixels) and returns the whole
@@ -21,10 +24,8 @@ export function placeWindow(w, room, ratio, place) {
   const captionHeight = w.fullscreen || w.borderless ? 0 : CAPTION_HEIGHT;
   w.caption.hidden = captionHeight === 0;
   const areaWidth = Math.floor(room.width * ratio), areaHeight = Math.floor((room.height - captionHeight) * ratio);
-  const own = Math.round(w.scale * ratio);
-  const at = !w.fullscreen && w.width * own <= areaWidth && w.height * own <= areaHeight
-    ? { w: w.width * own, h: w.height * own }
-    : place(areaWidth, areaHeight, w.width, w.height);
+  const whole = w.fullscreen ? 0 : wholeScale(areaWidth, areaHeight, w.width, w.height);
+  const at = whole ? { w: w.width * whole, h: w.height * whole } : place(areaWidth, areaHeight, w.width, w.height);
   const factor = Math.max(1, Math.ceil(at.w / w.width));
   const exact = at.w === w.width * factor && at.h === w.height * factor;
   const cssWidth = at.w / ratio, cssHeight = at.h / ratio;

@@ -2,30 +2,56 @@
 // program's host (web_host.js) calls, handed to the part whose job it is.
 import { EventQueue } from './host_events.js';
 import { Keys } from './keys.js';
+import { Touch } from './touch.js';
+import { Gamepads } from './gamepad.js';
 import { Windows } from './windows.js';
 import { toggleFullscreen } from './layout.js';
 import { Audio } from './audio.js';
 import { MessageBox } from './message_box.js';
 import { Clipboard } from './clipboard.js';
+import { Notes } from './notes.js';
 import { makeYield, Refresh } from './turns.js';
 import { Life } from './life.js';
+import { keepOffline } from './offline.js';
 
+const site = JSON.parse(document.querySelector('#site').textContent);
 const events = new EventQueue();
+const notes = new Notes(document.querySelector('#log'));
 const box = new MessageBox(document.querySelector('#message'));
-const audio = new Audio();
+const audio = new Audio((text) => notes.tell(text));
 const clipboard = new Clipboard();
 const refresh = new Refresh();
-const life = new Life(document, () => {
-  audio.close();
-  windows.destroyAll();
+const life = new Life(document, notes, {
+  runtimeFiles: site.runtimeFiles,
+  end: () => {
+    audio.close();
+    windows.destroyAll();
+    keys.release();
+    events.clear();
+  },
+  // The program fits its pictures itself, as every host does.
+  begin: (module) => {
+    windows.place = (areaWidth, areaHeight, width, height) => {
+      const at = module._WebPlacePicture(areaWidth, areaHeight, width, height) >> 2;
+      const [x, y, w, h] = module.HEAP32.subarray(at, at + 4);
+      return { x, y, w, h };
+    };
+  },
 });
 const playing = () => life.running && !box.open;
-const keys = new Keys(events, { target: () => windows.focused, playing, box, fullscreen: toggleFullscreen });
-const windows = new Windows(document.querySelector('#screen'), events, { playing, release: () => keys.release() });
+const target = () => windows.focused;
+const keys = new Keys(events, { target, playing, box, fullscreen: toggleFullscreen });
+const windows = new Windows(document.querySelector('#screen'), events, {
+  playing,
+  release: () => keys.release(),
+  changed: () => touch.update(),
+});
+const touch = new Touch(document, keys, windows);
+const gamepads = new Gamepads(events, { target, playing });
 document.querySelector('#fullscreen').addEventListener('click', toggleFullscreen);
 
 const page = {
-  parts: { events, keys, windows, audio, box, life },
+  parts: { events, keys, touch, gamepads, windows, audio, box, life },
   yieldNow: makeYield(),
   refreshMicroseconds: () => Math.round(refresh.microseconds),
   registerKey: (code, dik) => keys.register(code, dik),
@@ -49,17 +75,5 @@ const page = {
   restAudio: (rest) => audio.rest(rest),
 };
 
-// The program fits its pictures itself, as every host does.
-function attach(module) {
-  windows.place = (areaWidth, areaHeight, width, height) => {
-    const at = module._WebPlacePicture(areaWidth, areaHeight, width, height) >> 2;
-    const [x, y, w, h] = module.HEAP32.subarray(at, at + 4);
-    return { x, y, w, h };
-  };
-}
-
-const runtimeFiles = JSON.parse(document.querySelector('#runtime-files').textContent);
-if (typeof window.createGorvix !== 'function' || typeof WebAssembly !== 'object')
-  life.failed('this browser could not load the program (gorvix.js, WebAssembly).');
-else
-  life.start(window.createGorvix, runtimeFiles, page, attach).catch((error) => life.failed(String(error)));
+keepOffline((text) => notes.tell(text));
+life.start(page);

@@ -6,21 +6,23 @@ import { placeWindow, preferredScale } from './layout.js';
 const BUTTONS = [1, 2, 3];
 
 export class Windows {
-  // playing(): whether the program takes the pointer; release(): lets go of held keys.
-  constructor(screen, events, { playing, release }) {
+  // playing(): whether the program takes the pointer; release(): lets go of held keys;
+  // changed(): the windows shown, their places or the focus changed.
+  constructor(screen, events, { playing, release, changed }) {
     this.screen = screen;
     this.events = events;
     this.playing = playing;
     this.release = release;
+    this.changed = changed;
     this.all = new Map();
     this.order = [];          // window ids, bottom to top
     this.focused = 0;
     this.pageFocused = document.hasFocus();
     this.dragging = null;
     this.place = null;        // the program's fitting of a picture, once it runs
-    window.addEventListener('mouseup', (e) => this.onMouseUp(e), true);
-    window.addEventListener('resize', () => this.layout());
-    document.addEventListener('fullscreenchange', () => this.layout());
+    window.addEventListener('pointerup', (e) => this.onPointerUp(e), true);
+    // The screen's size follows the page's, its full screen, the header's lines and the warnings.
+    new ResizeObserver(() => this.layout()).observe(screen);
     document.addEventListener('visibilitychange', () => this.onVisibility());
     window.addEventListener('blur', () => this.onPageFocus(false));
     window.addEventListener('focus', () => this.onPageFocus(true));
@@ -28,6 +30,7 @@ export class Windows {
 
   queue(event) { this.events.queue(event); }
 
+  // The program's scale is the one layout() finds for the window, found again as the page changes.
   create(id, title, width, height, scale, fullscreen, visible, borderless) {
     const frame = document.createElement('div');
     frame.className = 'window';
@@ -42,11 +45,11 @@ export class Windows {
     picture.width = width;
     picture.height = height;
     frame.append(caption, canvas);
-    const w = { id, title, width, height, scale, fullscreen, borderless, visible, frame, caption, canvas, picture,
-                factor: 1 };
-    canvas.addEventListener('mousedown', (e) => this.onMouse(w, e, EVENT.MOUSE_DOWN));
-    canvas.addEventListener('mouseup', (e) => this.onMouse(w, e, EVENT.MOUSE_UP));
-    canvas.addEventListener('mousemove', (e) => this.onMouse(w, e, EVENT.MOUSE_MOVE));
+    const w = { id, title, width, height, fullscreen, borderless, visible, frame, caption, canvas, picture, factor: 1 };
+    // Pointer events: a mouse, a pen and a finger on a touch screen alike.
+    canvas.addEventListener('pointerdown', (e) => this.onPointer(w, e, EVENT.MOUSE_DOWN));
+    canvas.addEventListener('pointerup', (e) => this.onPointer(w, e, EVENT.MOUSE_UP));
+    canvas.addEventListener('pointermove', (e) => this.onPointer(w, e, EVENT.MOUSE_MOVE));
     canvas.addEventListener('wheel', (e) => {
       if (!this.playing() || !e.deltaY) return;
       e.preventDefault();
@@ -70,6 +73,7 @@ export class Windows {
       const next = [...this.order].reverse().find((other) => this.all.get(other).visible);
       if (next) this.focus(next);
     }
+    this.changed();
   }
 
   destroyAll() {
@@ -88,6 +92,7 @@ export class Windows {
       this.layout();
       if (this.focused !== id) this.focus(id);
     }
+    this.changed();
   }
 
   focus(id) {
@@ -99,7 +104,11 @@ export class Windows {
     const w = this.all.get(id);
     if (w) document.title = w.title || 'Gorvix';
     this.queue({ type: EVENT.FOCUS_GAINED, window: id });
+    this.changed();
   }
+
+  // The window that has the keyboard, if any.
+  get focusedWindow() { return this.all.get(this.focused); }
 
   hasFocus(id) { return id === this.focused && this.pageFocused && !document.hidden; }
 
@@ -116,6 +125,7 @@ export class Windows {
     if (!w || w.fullscreen === fullscreen) return;
     w.fullscreen = fullscreen;
     this.layout();
+    this.changed();
   }
 
   isFullscreen(id) {
@@ -172,7 +182,8 @@ export class Windows {
     this.redraw(w, top, rows);
   }
 
-  // ---- The pointer: the window's logical pixel under it; null in the letterbox.
+  // ---- The pointer: the window's logical pixel under it; null in the letterbox. A
+  // finger is one button, and only the first of several fingers is the pointer.
   pointAt(w, e, clamp) {
     const box = w.canvas.getBoundingClientRect();
     let x = Math.floor((e.clientX - box.left) * w.width / box.width);
@@ -186,10 +197,11 @@ export class Windows {
     return { x, y };
   }
 
-  onMouse(w, e, type) {
-    if (!this.playing()) return;
+  onPointer(w, e, type) {
+    if (!this.playing() || !e.isPrimary) return;
     const at = this.pointAt(w, e, false);
     if (!at) return;
+    // Also keeps the browser from making mouse events of a finger's.
     e.preventDefault();
     if (type === EVENT.MOUSE_DOWN) {
       this.dragging = w;
@@ -199,11 +211,11 @@ export class Windows {
     this.queue({ type, window: w.id, x: at.x, y: at.y, button, mods: modifiers(e) });
   }
 
-  onMouseUp(e) {
+  onPointerUp(e) {
     // A button let go outside the window still ends the press that began in it.
     const w = this.dragging;
     this.dragging = null;
-    if (!w || !this.all.has(w.id) || e.target === w.canvas || !this.playing()) return;
+    if (!w || !e.isPrimary || !this.all.has(w.id) || e.target === w.canvas || !this.playing()) return;
     const at = this.pointAt(w, e, true);
     this.queue({ type: EVENT.MOUSE_UP, window: w.id, x: at.x, y: at.y, button: BUTTONS[e.button] || 0,
                  mods: modifiers(e) });

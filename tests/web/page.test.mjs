@@ -1,11 +1,15 @@
 // The page in the system's Chromium: the launcher's pixels against the headless host's,
-// keys and clicks through the page, the game moving and heard, the levels to victory,
-// the end, and a start-up that fails for a missing runtime file.
+// keys, clicks, touch and a gamepad through the page, the game moving and heard, the
+// levels to victory, the end and playing again, the page offline, its failures in its
+// own words, and the site as served and installed.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
+import { get as httpGet } from 'node:http';
 import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { serveSite, launchBrowser, openPage, waitFor, readWindow, readPng, readBmp } from './support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -16,9 +20,11 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser.close(); });
 
-async function open(hidden = [], width = 1024, height = 768, beforeLoad = null) {
-  const site = await serveSite(SITE, hidden);
-  const opened = await openPage(browser, site.url, width, height, beforeLoad);
+// replaced: files served with other bytes; touch: the page on a touch screen.
+async function open(hidden = [], width = 1024, height = 768, beforeLoad = null, { replaced = {}, touch = false } = {}) {
+  const site = await serveSite(SITE, hidden, replaced);
+  const opened = await openPage(browser, site.url, width, height, beforeLoad, touch);
+  opened.site = site;
   opened.close = async () => { await opened.page.close(); await site.close(); };
   return opened;
 }
@@ -198,6 +204,8 @@ test('F1, walking and a missile move the game, the missile is heard, and ESC end
     assert.equal(await o.page.evaluate(() => window.gorvix.exitCode), 0);
     assert.match(await o.page.evaluate(() => document.querySelector('#status').textContent), /Gorvix has ended/);
     assert.equal(await windowCount(o), 0, 'no window is left');
+    assert.equal(await o.page.evaluate(() => document.querySelector('#touch').hidden), true,
+                 'without a touch screen no on-screen control shows');
   } finally {
     await o.close();
   }
@@ -324,18 +332,53 @@ test('a missing runtime file shows the start-up error in the page', async () => 
     assert.match(log, /start-up failed/);
     assert.notEqual(await o.page.evaluate(() => window.gorvix.exitCode), 0);
     assert.match(await o.page.evaluate(() => document.querySelector('#status').textContent), /could not start/);
+    // The warnings lie beside the status panel, never over it, and go when dismissed.
+    const [warnings, status] = await o.page.evaluate(() => ['#log', '#status'].map(
+      (selector) => document.querySelector(selector).getBoundingClientRect().toJSON()));
+    assert.ok(warnings.bottom <= status.top || warnings.top >= status.bottom, 'the warnings leave the status panel free');
+    await o.page.click('#log .dismiss');
+    assert.equal(await o.page.evaluate(() => document.querySelector('#log').hidden), true, 'dismissed');
   } finally {
     await o.close();
   }
 });
 
-test('a page whose program cannot be fetched says it stopped', async () => {
-  const o = await open(['gorvix.wasm']);
+const statusText = (o) => o.page.evaluate(() => document.querySelector('#status p').textContent);
+
+test('a page that cannot load its program says why in its own words', async () => {
+  const wasm = await readFile(join(SITE, 'gorvix.wasm'));
+  const cases = [
+    { what: 'a missing gorvix.wasm', hidden: ['gorvix.wasm'],
+      says: 'Gorvix stopped: could not load gorvix.wasm (404): the site is incomplete.' },
+    { what: 'a damaged gorvix.wasm', replaced: { 'gorvix.wasm': wasm.subarray(0, wasm.length >> 1) },
+      says: /^Gorvix stopped: gorvix\.wasm is damaged \(.+\): the site needs a fresh copy\.$/ },
+    { what: 'a gorvix.wasm that is no program', replaced: { 'gorvix.wasm': Buffer.from('<html>not found</html>') },
+      says: /^Gorvix stopped: gorvix\.wasm is damaged/ },
+    { what: 'a missing gorvix.js', hidden: ['gorvix.js'],
+      says: 'Gorvix stopped: could not load gorvix.js (404): the site is incomplete.' },
+  ];
+  for (const { what, hidden = [], replaced = {}, says } of cases) {
+    const o = await open(hidden, 1024, 768, null, { replaced });
+    try {
+      await waitFor(o, () => /stopped/.test(document.querySelector('#status').textContent), `${what} told`);
+      const text = await statusText(o);
+      if (typeof says === 'string') assert.equal(text, says, what);
+      else assert.match(text, says, what);
+      assert.equal(await o.page.evaluate(() => document.querySelector('#again').hidden), false, `${what}: try again`);
+    } finally {
+      await o.close();
+    }
+  }
+});
+
+test('a page opened from a file says to serve it', async () => {
+  const page = await browser.newPage();
   try {
-    await waitFor(o, () => window.gorvix.state === 'ended', 'the page giving up');
-    assert.match(await o.page.evaluate(() => document.querySelector('#status').textContent), /Gorvix stopped/);
+    await page.goto(pathToFileURL(join(SITE, 'index.html')).href);
+    assert.equal(await page.evaluate(() => document.querySelector('#status p').textContent),
+                 'Gorvix cannot start from a file: open the page through a web server, e.g. make serve-web.');
   } finally {
-    await o.close();
+    await page.close();
   }
 });
 
@@ -374,4 +417,267 @@ test('where no audio worklet can run, a script processor plays the mixer\'s outp
   } finally {
     await o.close();
   }
+});
+
+test('after ESC the page plays again without a reload, from the launcher', async () => {
+  const o = await open();
+  try {
+    await startGame(o);
+    await o.page.keyboard.press('Escape');
+    await waitFor(o, () => window.gorvix.state === 'ended', 'the end of the program');
+    assert.equal(await o.page.evaluate(() => document.querySelector('#again').textContent), 'Play again');
+    await o.page.click('#again');
+    await waitFor(o, () => window.gorvix.state === 'running' && window.gorvix.windows.size === 1, 'a new program');
+    await expectPicture(o, 'launcher.png');
+    await o.page.keyboard.press('Enter');
+    await gameShown(o);
+  } finally {
+    await o.close();
+  }
+});
+
+test('the launcher on a large page takes the largest whole scale, and the header wraps its lines', async () => {
+  for (const [width, height, factor] of [[1920, 1080, 3], [1024, 600, 1]]) {
+    const o = await open([], width, height);
+    try {
+      await launcherShown(o);
+      const shown = await expectPicture(o, 'launcher.png');
+      assert.equal(shown.factor, factor, `${width} x ${height}`);
+      assert.ok(shown.exact, 'a whole scale is drawn pixelated');
+      const cut = await o.page.evaluate(() => {
+        const header = document.querySelector('header').getBoundingClientRect();
+        return [...document.querySelectorAll('header .keys > span')].map((span) => span.getBoundingClientRect())
+          .filter((box) => box.right > header.right || box.bottom > header.bottom).length;
+      });
+      assert.equal(cut, 0, `every part of the header is shown at ${width} px`);
+    } finally {
+      await o.close();
+    }
+  }
+});
+
+// A finger on one of the on-screen controls, named as assistive tools name them.
+async function control(o, label) {
+  const handle = await o.page.$(`button[aria-label="${label}"]`);
+  assert.ok(handle, `a control labelled ${label}`);
+  const box = await handle.boundingBox();
+  assert.ok(box && box.width >= 40 && box.height >= 40, `${label} is sized for a thumb`);
+  return [box.x + box.width / 2, box.y + box.height / 2];
+}
+
+async function touchHold(o, label, ms) {
+  await o.page.touchscreen.touchStart(...await control(o, label));
+  await pause(ms);
+  await o.page.touchscreen.touchEnd();
+}
+
+const touchPanelHidden = (o) => o.page.evaluate(() => document.querySelector('#touch').hidden);
+
+test('on a touch screen the launcher and the game play by touch alone', async () => {
+  const o = await open([], 960, 500, null, { touch: true });
+  try {
+    await launcherShown(o);
+    assert.equal(await touchPanelHidden(o), true, 'no game control over the launcher');
+    const boxes = JSON.parse(await readFile(golden('launcher.json'), 'utf8'));
+    const shown = await readWindow(o.page, 0);
+    const toPage = ([left, top, width, height]) => [shown.box.x + (left + width / 2) * shown.box.width / shown.width,
+                                                    shown.box.y + (top + height / 2) * shown.box.height / shown.height];
+    // The name field, tapped, takes what the on-screen keyboard types.
+    await o.page.touchscreen.tap(...toPage(boxes.name));
+    await waitFor(o, () => document.activeElement === document.querySelector('#typing'), 'the on-screen keyboard');
+    // As on-screen keyboards type: the name there rubbed out by their Backspace key, a
+    // word composed, then mended.
+    for (let i = 0; i < 'Player1'.length; ++i) await o.page.keyboard.press('Backspace');
+    await o.page.keyboard.sendCharacter('Zex');
+    await o.page.evaluate(() => {
+      const typing = document.querySelector('#typing');
+      typing.value = 'Ze';
+      typing.dispatchEvent(new InputEvent('input', { inputType: 'deleteContentBackward' }));
+      typing.value = 'Zed';
+      typing.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: 'd' }));
+    });
+    const want = await readPng(golden('launcher-named.png'));
+    const [left, top, width, height] = boxes.name;
+    const field = { left, top, right: left + width, bottom: top + height };
+    let differ = -1;
+    for (let i = 0; i < 60 && differ !== 0; ++i) {
+      differ = difference(await readWindow(o.page, 0), want, field).count;
+      if (differ) await pause(50);
+    }
+    assert.equal(differ, 0, 'the name field shows the name typed');
+
+    await o.page.touchscreen.tap(...toPage(boxes.play));
+    await gameShown(o);
+    await waitFor(o, () => !document.querySelector('#touch').hidden, 'the on-screen controls over the game');
+    assert.notEqual(await o.page.evaluate(() => document.activeElement.id), 'typing', 'the keyboard went with the launcher');
+    const game = () => readWindow(o.page, 0);
+    const intro = await game();
+    await touchHold(o, 'New game', 100);
+    await pause(300);
+    const playing = await game();
+    assert.ok(difference(intro, playing).count > 1000, 'New game starts a game');
+    const from = dragonX(playing);
+    await touchHold(o, 'Walk left', 600);
+    const walked = dragonX(await game());
+    assert.ok(walked < from - 10, `the dragon walks left: from x ${from.toFixed(1)} to ${walked.toFixed(1)}`);
+    const sky = { left: 100, top: 250, right: 700, bottom: 400 };
+    const calm = await game();
+    await touchHold(o, 'Missile', 100);
+    let moved = 0;
+    for (let i = 0; i < 20 && moved === 0; ++i) {
+      await pause(50);
+      moved = difference(calm, await game(), sky).count;
+    }
+    assert.ok(moved > 0, 'a missile flies up');
+    for (const label of ['Walk right', 'Fire', 'Next level']) await control(o, label);
+    // Beside the picture where the letterbox has room for them.
+    const overlap = await o.page.evaluate(() => {
+      const picture = document.querySelector('#screen canvas').getBoundingClientRect();
+      return [...document.querySelectorAll('#touch button')].filter((button) => {
+        const box = button.getBoundingClientRect();
+        return box.right > picture.left && box.left < picture.right && box.bottom > picture.top && box.top < picture.bottom;
+      }).length;
+    });
+    assert.equal(overlap, 0, 'no control over the picture on a wide screen');
+  } finally {
+    await o.close();
+  }
+});
+
+// A standard gamepad that the page's Gamepad API answers with once testPlug(true) plugs
+// it in: window.testPad's buttons and axes.
+function giveGamepad() {
+  const pad = { index: 0, id: 'test pad', mapping: 'standard', connected: true, timestamp: 0, axes: [0, 0, 0, 0],
+                buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+  window.testPad = null;
+  Object.defineProperty(Navigator.prototype, 'getGamepads', { value: () => [window.testPad, null, null, null] });
+  window.testPlug = (plugged) => {
+    window.testPad = plugged ? pad : null;
+    const event = new Event(plugged ? 'gamepadconnected' : 'gamepaddisconnected');
+    Object.defineProperty(event, 'gamepad', { value: pad });
+    window.dispatchEvent(event);
+  };
+}
+
+test('a gamepad plugged in starts a game with Start and walks the dragon; pulled out, it lets go', async () => {
+  const o = await open([], 1024, 768, giveGamepad);
+  try {
+    await startGame(o);
+    await pause(300);
+    const game = () => readWindow(o.page, 0);
+    const press = (button, pressed) => o.page.evaluate((button, pressed) => {
+      window.testPad.buttons[button].pressed = pressed;
+    }, button, pressed);
+    await o.page.evaluate(() => window.testPlug(true));
+    const intro = await game();
+    await press(9, true);
+    await pause(100);
+    await press(9, false);
+    await pause(300);
+    const playing = await game();
+    assert.ok(difference(intro, playing).count > 1000, 'Start starts a game');
+    const from = dragonX(playing);
+    await press(14, true);
+    await pause(600);
+    await press(14, false);
+    const walked = dragonX(await game());
+    assert.ok(walked < from - 10, `the d-pad walks left: from x ${from.toFixed(1)} to ${walked.toFixed(1)}`);
+    await o.page.evaluate(() => { window.testPad.axes[0] = 0.9; });
+    await pause(600);
+    const right = dragonX(await game());
+    assert.ok(right > walked + 10, `the stick walks right: from x ${walked.toFixed(1)} to ${right.toFixed(1)}`);
+    await o.page.evaluate(() => window.testPlug(false));
+    await pause(200);
+    const stopped = dragonX(await game());
+    await pause(400);
+    assert.ok(Math.abs(dragonX(await game()) - stopped) < 2, 'a pad pulled out holds nothing');
+  } finally {
+    await o.close();
+  }
+});
+
+test('once visited, the page plays offline: its service worker serves it with the server gone', async () => {
+  const o = await open();
+  try {
+    await launcherShown(o);
+    await o.page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      const names = await caches.keys();
+      if (!names.some((name) => name.startsWith('gorvix-1.'))) throw new Error(`no cache of the site: ${names}`);
+    });
+    await o.site.close();
+    await o.page.reload();
+    await launcherShown(o);
+    await expectPicture(o, 'launcher.png');
+    await o.page.keyboard.press('Enter');
+    await gameShown(o);
+  } finally {
+    await o.close();
+  }
+});
+
+// make serve-web's server on a free port, for as long as run(url) takes.
+async function withServeWeb(run) {
+  const server = spawn('python3', [join(here, '../../platform/host/web/page/serve.py'), SITE, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    const url = await new Promise((resolve, reject) => {
+      server.stdout.on('data', (data) => {
+        const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(data));
+        if (found) resolve(found[0]);
+      });
+      server.on('exit', (code) => reject(new Error(`serve.py ended with ${code}`)));
+    });
+    await run(url);
+  } finally {
+    server.kill();
+  }
+}
+
+test('make serve-web sends the precompressed files to a browser that takes them, and the page plays', async () => {
+  await withServeWeb(async (url) => {
+    const raw = await readFile(join(SITE, 'gorvix.wasm'));
+    const cases = [
+      { accepts: 'gzip, deflate, br', coding: 'br', decode: brotliDecompressSync },
+      { accepts: 'gzip;q=1.0, br;q=0', coding: 'gzip', decode: gunzipSync },
+      { accepts: 'identity', coding: null, decode: (bytes) => bytes },
+    ];
+    for (const { accepts, coding, decode } of cases) {
+      const response = await new Promise((resolve, reject) => {
+        httpGet(url + 'gorvix.wasm', { headers: { 'Accept-Encoding': accepts } }, (r) => {
+          const chunks = [];
+          r.on('data', (chunk) => chunks.push(chunk));
+          r.on('end', () => resolve({ headers: r.headers, body: Buffer.concat(chunks) }));
+        }).on('error', reject);
+      });
+      assert.equal(response.headers['content-encoding'], coding || undefined, accepts);
+      assert.equal(response.headers['content-type'], 'application/wasm', accepts);
+      assert.equal(response.headers.vary, 'Accept-Encoding', accepts);
+      assert.ok(decode(response.body).equals(raw), `${accepts}: the program as built`);
+    }
+    const opened = await openPage(browser, url);
+    try {
+      await launcherShown(opened);
+    } finally {
+      await opened.page.close();
+    }
+  });
+});
+
+test('the site names itself for installing: its manifest, its icons and its version', async () => {
+  const manifest = JSON.parse(await readFile(join(SITE, 'manifest.webmanifest'), 'utf8'));
+  const version = /project\(gorvix VERSION ([0-9.]+)/.exec(await readFile(join(here, '../../CMakeLists.txt'), 'utf8'))[1];
+  assert.equal(manifest.name, 'Gorvix');
+  assert.equal(manifest.version, version);
+  assert.match(manifest.display, /^(fullscreen|standalone)$/);
+  assert.equal(manifest.orientation, 'landscape');
+  assert.equal(manifest.start_url, './');
+  for (const size of [192, 512]) {
+    const icon = manifest.icons.find((entry) => entry.sizes === `${size}x${size}`);
+    assert.ok(icon, `an icon of ${size} px`);
+    const png = await readPng(join(SITE, icon.src));
+    assert.deepEqual([png.width, png.height], [size, size], icon.src);
+  }
+  const worker = await readFile(join(SITE, 'service_worker.js'), 'utf8');
+  assert.match(worker, new RegExp(`const CACHE = 'gorvix-${version.replace(/\./g, '\\.')}-[0-9a-f]{12}';`));
 });

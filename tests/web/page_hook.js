@@ -25,7 +25,7 @@
     before(windows, 'present', () => {
       if (seen.firstPicture === null) seen.firstPicture = performance.now();
     });
-    before(life, 'ended', (code) => { if (seen.exitCode === null) seen.exitCode = code; });
+    before(life, 'ended', (code) => { seen.exitCode = code; });
     before(audio, 'answer', (request) => { seen.starved = request.starved; });
     const block = audio.block.bind(audio);
     audio.block = (frames) => {

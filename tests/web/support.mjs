@@ -8,20 +8,21 @@ import puppeteer from 'puppeteer-core';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.bmp': 'image/bmp', '.wav': 'audio/wav',
+  '.bmp': 'image/bmp', '.wav': 'audio/wav', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
 // A page isolated from other origins gets the browser's finest clock (5 us steps, not 100).
 export const ISOLATED = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
 
-// Serves root; a path in hidden answers 404 as if the file were not there.
-export async function serveSite(root, hidden = []) {
+// Serves root; a path in hidden answers 404 as if the file were not there, one in
+// replaced answers with the bytes given instead of its own.
+export async function serveSite(root, hidden = [], replaced = {}) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '');
     const file = path === '' ? 'index.html' : path;
     try {
       if (file.startsWith('..') || hidden.includes(file)) throw new Error('hidden');
-      const body = await readFile(join(root, file));
+      const body = replaced[file] || await readFile(join(root, file));
       response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', ...ISOLATED });
       response.end(body);
     } catch {
@@ -53,10 +54,11 @@ export function launchBrowser() {
 // What the tests read of the page (page_hook.js), added to every page they open.
 const HOOK = await readFile(new URL('page_hook.js', import.meta.url), 'utf8');
 
-// beforeLoad runs in the page before any of its scripts (to take a browser feature away).
-export async function openPage(browser, url, width = 1024, height = 768, beforeLoad = null) {
+// beforeLoad runs in the page before any of its scripts (to take a browser feature away);
+// touch makes the page's screen a touch screen.
+export async function openPage(browser, url, width = 1024, height = 768, beforeLoad = null, touch = false) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: 1 });
+  await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: touch });
   await page.evaluateOnNewDocument(HOOK);
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const lines = [];

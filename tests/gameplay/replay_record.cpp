@@ -21,7 +21,8 @@ bool KeyCode(const std::string& name, int& key) {
   return false;
 }
 
-// ---- The record crosses from the child to the parent as plain bytes.
+// ---- The record crosses from the child to the parent as plain bytes, each field in the
+// order its field list gives, which the writer and the reader both follow.
 struct Writer {
   std::string bytes;
   template <typename T>
@@ -37,6 +38,12 @@ struct Writer {
   void String(const std::string& s) {
     Pod(static_cast<uint64_t>(s.size()));
     bytes.append(s);
+  }
+  // A count, then each element's own fields.
+  template <typename T, typename Fields>
+  void List(const std::vector<T>& values, size_t /* the least bytes each takes, for the reader */, Fields fields) {
+    Pod(static_cast<uint64_t>(values.size()));
+    for (const T& value : values) fields(value);
   }
 };
 
@@ -72,68 +79,68 @@ struct Reader {
     std::memcpy(s.data(), bytes.data() + at, s.size());
     at += s.size();
   }
+  // No more elements than the bytes left could hold, at the least bytes each takes.
+  template <typename T, typename Fields>
+  void List(std::vector<T>& values, size_t leastBytes, Fields fields) {
+    values.resize(Count(leastBytes));
+    for (T& value : values) fields(value);
+  }
+  // Every byte read, and no more.
+  bool Whole() const { return ok && at == bytes.size(); }
 };
 
+// The field lists, one for each thing that crosses: Record is the const record for the
+// writer and the record to fill for the reader.
+template <typename Stream, typename Record>
+void RecordFields(Stream& s, Record& r) {
+  s.Pod(r.setUp);
+  s.String(r.error);
+  s.Vector(r.ticks);
+  s.Vector(r.commands);
+  s.Vector(r.levelEnds);
+  s.List(r.snapshots, sizeof(double), [&s](auto& snapshot) {
+    s.Pod(snapshot.seconds);
+    s.Vector(snapshot.pixels);
+    s.Vector(snapshot.palette);
+  });
+  s.Pod(r.frameSteps);
+  s.Pod(r.level);
+  s.Pod(r.hitsLeft);
+  s.Pod(r.points);
+  s.Pod(r.dead);
+  s.Pod(r.gameStarted);
+}
+
+template <typename Stream, typename Script>
+void ScriptFields(Stream& s, Script& script) {
+  s.String(script.name);
+  s.Pod(script.passMilliseconds);
+  s.Vector(script.actions);
+}
 }  // namespace
 
-std::string SerialiseReplay(const ReplayRecord& r) {
-  Writer w;
-  w.Pod(r.setUp);
-  w.String(r.error);
-  w.Vector(r.ticks);
-  w.Vector(r.commands);
-  w.Vector(r.levelEnds);
-  w.Pod(static_cast<uint64_t>(r.snapshots.size()));
-  for (const FrameSnapshot& s : r.snapshots) {
-    w.Pod(s.seconds);
-    w.Vector(s.pixels);
-    w.Vector(s.palette);
-  }
-  w.Pod(r.frameSteps);
-  w.Pod(r.level);
-  w.Pod(r.hitsLeft);
-  w.Pod(r.points);
-  w.Pod(r.dead);
-  w.Pod(r.gameStarted);
-  return w.bytes;
+std::string SerialiseReplay(const ReplayRecord& record) {
+  Writer out;
+  RecordFields(out, record);
+  return out.bytes;
+}
+
+bool DeserialiseReplay(const std::string& bytes, ReplayRecord& record) {
+  Reader in{bytes};
+  RecordFields(in, record);
+  return in.Whole();
 }
 
 std::string SerialiseReplayScript(const ReplayScript& script) {
-  Writer w;
-  w.String(script.name);
-  w.Pod(script.passMilliseconds);
-  w.Vector(script.actions);
-  return w.bytes;
+  Writer out;
+  ScriptFields(out, script);
+  return out.bytes;
 }
 
 bool DeserialiseReplayScript(const std::string& bytes, ReplayScript& script) {
   Reader in{bytes};
-  in.String(script.name);
-  in.Pod(script.passMilliseconds);
-  in.Vector(script.actions);
-  return in.ok && in.at == bytes.size();
-}
-
-bool DeserialiseReplay(const std::string& bytes, ReplayRecord& r) {
-  Reader in{bytes};
-  in.Pod(r.setUp);
-  in.String(r.error);
-  in.Vector(r.ticks);
-  in.Vector(r.commands);
-  in.Vector(r.levelEnds);
-  r.snapshots.resize(in.Count(sizeof(double)));
-  for (FrameSnapshot& s : r.snapshots) {
-    in.Pod(s.seconds);
-    in.Vector(s.pixels);
-    in.Vector(s.palette);
-  }
-  in.Pod(r.frameSteps);
-  in.Pod(r.level);
-  in.Pod(r.hitsLeft);
-  in.Pod(r.points);
-  in.Pod(r.dead);
-  in.Pod(r.gameStarted);
-  return in.ok && in.at == bytes.size();
+  ScriptFields(in, script);
+  return in.Whole();
 }
 
 bool InTextArea(int x, int y) {

@@ -26,12 +26,14 @@ struct ReplayAction {
   double seconds = 0;
   Kind kind = End;
   int key = 0;  // DIK code for Press and Release
+  bool operator==(const ReplayAction&) const = default;
 };
 
 struct ReplayScript {
   std::string name = "Tester";
   double passMilliseconds = 4.5;
   std::vector<ReplayAction> actions;  // in time order, ending with End
+  bool operator==(const ReplayScript&) const = default;
 };
 
 // Parses a script; on a fault returns false with the line and what is wrong in error.
@@ -111,6 +113,7 @@ struct ReplayRecord {
   float points = 0;
   int dead = 0;
   bool gameStarted = false;
+  bool operator==(const ReplayRecord&) const = default;
 };
 
 // The record as plain bytes, to cross from a child process or another program; the

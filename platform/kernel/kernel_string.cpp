@@ -21,12 +21,12 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
       continue;
     }
     const char* start = p++;
-    std::string spec = "%";
-    while (*p == '-' || *p == '#' || *p == '0') spec += *p++;
-    while (*p >= '0' && *p <= '9') spec += *p++;
+    std::string conversion = "%";
+    while (*p == '-' || *p == '#' || *p == '0') conversion += *p++;
+    while (*p >= '0' && *p <= '9') conversion += *p++;
     if (*p == '.') {
-      spec += *p++;
-      while (*p >= '0' && *p <= '9') spec += *p++;
+      conversion += *p++;
+      while (*p >= '0' && *p <= '9') conversion += *p++;
     }
     bool isLong = false;
     if (*p == 'l' || *p == 'h') isLong = *p++ == 'l';
@@ -34,24 +34,25 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
     switch (*p) {
       case 'd':
       case 'i':
-        spec += 'd';
-        std::snprintf(piece, sizeof piece, spec.c_str(), isLong ? static_cast<int>(va_arg(args, long)) : va_arg(args, int));
+        conversion += 'd';
+        std::snprintf(piece, sizeof piece, conversion.c_str(),
+                      isLong ? static_cast<int>(va_arg(args, long)) : va_arg(args, int));
         break;
       case 'u':
       case 'x':
       case 'X':
-        spec += *p;
-        std::snprintf(piece, sizeof piece, spec.c_str(),
+        conversion += *p;
+        std::snprintf(piece, sizeof piece, conversion.c_str(),
                       isLong ? static_cast<unsigned>(va_arg(args, unsigned long)) : va_arg(args, unsigned));
         break;
       case 'c':
-        spec += 'c';
-        std::snprintf(piece, sizeof piece, spec.c_str(), va_arg(args, int));
+        conversion += 'c';
+        std::snprintf(piece, sizeof piece, conversion.c_str(), va_arg(args, int));
         break;
       case 's': {
-        spec += 's';
+        conversion += 's';
         const char* s = va_arg(args, const char*);
-        std::snprintf(piece, sizeof piece, spec.c_str(), s ? s : "(null)");
+        std::snprintf(piece, sizeof piece, conversion.c_str(), s ? s : "(null)");
         break;
       }
       case '\0':

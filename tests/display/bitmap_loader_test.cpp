@@ -97,17 +97,17 @@ TEST_F(LoaderTest, PaletteWithoutANameOrFromAMissingFileIsTheColorCube) {
 
 TEST_F(LoaderTest, AFilesColorTableBecomesThePaletteTurnedToRedGreenBlue) {
   ScopedWorkDirectory work;
-  BmpSpec spec;
-  spec.colors = Colors(256);
-  spec.colors[5] = 0x1E140A;  // stored as the bytes 10, 20, 30, 0
-  spec.reserved = 0;
-  ASSERT_TRUE(WriteFile("picture.bmp", BuildBmpFile(spec)));
+  BmpShape shape;
+  shape.colors = Colors(256);
+  shape.colors[5] = 0x1E140A;  // stored as the bytes 10, 20, 30, 0
+  shape.reserved = 0;
+  ASSERT_TRUE(WriteFile("picture.bmp", BuildBmpFile(shape)));
   IDirectDrawPalette* palette = LoadPalette(display, "picture.bmp");
   ASSERT_NE(palette, nullptr);
   const auto entries = EntriesOf(palette);
   EXPECT_TRUE(Same(entries[5], {30, 20, 10, 0}));
   for (int i = 0; i < 256; ++i) {
-    const uint32_t c = spec.colors[i];
+    const uint32_t c = shape.colors[i];
     ASSERT_TRUE(Same(entries[i], {static_cast<BYTE>(c >> 16), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c), 0}))
         << i;
   }
@@ -116,13 +116,13 @@ TEST_F(LoaderTest, AFilesColorTableBecomesThePaletteTurnedToRedGreenBlue) {
 
 TEST_F(LoaderTest, AFileHeaderOfAnotherSizeReordersNothing) {
   ScopedWorkDirectory work;
-  BmpSpec spec;
-  spec.headerSize = 108;
-  spec.colors = Colors(256);
-  ASSERT_TRUE(WriteFile("picture.bmp", BuildBmpFile(spec)));
+  BmpShape shape;
+  shape.headerSize = 108;
+  shape.colors = Colors(256);
+  ASSERT_TRUE(WriteFile("picture.bmp", BuildBmpFile(shape)));
   // The 1024 bytes right after a 40-byte header are taken as they stand: here the end
   // of the longer header and then the table, blue first.
-  const std::vector<uint8_t> file = BuildBmpFile(spec);
+  const std::vector<uint8_t> file = BuildBmpFile(shape);
   IDirectDrawPalette* palette = LoadPalette(display, "picture.bmp");
   ASSERT_NE(palette, nullptr);
   const auto entries = EntriesOf(palette);
@@ -135,12 +135,12 @@ TEST_F(LoaderTest, AFileHeaderOfAnotherSizeReordersNothing) {
 
 TEST_F(LoaderTest, TwentyFourBitsGiveNoColors) {
   ScopedWorkDirectory work;
-  BmpSpec spec;
-  spec.bitCount = 24;
-  spec.width = 300;  // long enough that 1024 bytes of pixels follow the headers
-  spec.height = 2;
-  for (int i = 0; i < 600; ++i) spec.pixels.push_back(0x102030u + static_cast<uint32_t>(i));
-  const std::vector<uint8_t> file = BuildBmpFile(spec);
+  BmpShape shape;
+  shape.bitCount = 24;
+  shape.width = 300;  // long enough that 1024 bytes of pixels follow the headers
+  shape.height = 2;
+  for (int i = 0; i < 600; ++i) shape.pixels.push_back(0x102030u + static_cast<uint32_t>(i));
+  const std::vector<uint8_t> file = BuildBmpFile(shape);
   ASSERT_TRUE(WriteFile("picture.bmp", file));
   IDirectDrawPalette* fromFile = LoadPalette(display, "picture.bmp");
   ASSERT_NE(fromFile, nullptr);
@@ -149,7 +149,7 @@ TEST_F(LoaderTest, TwentyFourBitsGiveNoColors) {
   for (int i = 0; i < 256; ++i) ASSERT_EQ(entries[i].peRed, file[54 + 4 * i]) << i;
   fromFile->Release();
 
-  UseResources({{kBitmapType, 300, BuildPackedDib(spec)}});
+  UseResources({{kBitmapType, 300, BuildPackedDib(shape)}});
   IDirectDrawPalette* fromResource = LoadPalette(display, MAKEINTRESOURCE(300));
   ASSERT_NE(fromResource, nullptr);
   entries = EntriesOf(fromResource);
@@ -158,17 +158,17 @@ TEST_F(LoaderTest, TwentyFourBitsGiveNoColors) {
 }
 
 TEST_F(LoaderTest, ASixteenColorResourceReplacesOnlyTheFirstSixteenEntries) {
-  BmpSpec spec;
-  spec.bitCount = 4;
-  spec.colors = Colors(16);
-  spec.colorsUsed = 16;
-  spec.reserved = 0x77;  // a resource's reserved bytes never reach the flags
-  UseResources({{kBitmapType, 301, BuildPackedDib(spec)}});
+  BmpShape shape;
+  shape.bitCount = 4;
+  shape.colors = Colors(16);
+  shape.colorsUsed = 16;
+  shape.reserved = 0x77;  // a resource's reserved bytes never reach the flags
+  UseResources({{kBitmapType, 301, BuildPackedDib(shape)}});
   IDirectDrawPalette* palette = LoadPalette(display, MAKEINTRESOURCE(301));
   ASSERT_NE(palette, nullptr);
   const auto entries = EntriesOf(palette);
   for (int i = 0; i < 16; ++i) {
-    const uint32_t c = spec.colors[i];
+    const uint32_t c = shape.colors[i];
     EXPECT_TRUE(Same(entries[i], {static_cast<BYTE>(c >> 16), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c), 0}))
         << i;
   }
@@ -178,15 +178,15 @@ TEST_F(LoaderTest, ASixteenColorResourceReplacesOnlyTheFirstSixteenEntries) {
 
 TEST_F(LoaderTest, AResourceHeaderLongerThanFortyBytesFindsItsTableAtItsSize) {
   for (uint32_t headerSize : {108u, 124u}) {
-    BmpSpec spec;
-    spec.headerSize = headerSize;
-    spec.colors = Colors(256);
-    UseResources({{kBitmapType, 302, BuildPackedDib(spec)}});
+    BmpShape shape;
+    shape.headerSize = headerSize;
+    shape.colors = Colors(256);
+    UseResources({{kBitmapType, 302, BuildPackedDib(shape)}});
     IDirectDrawPalette* palette = LoadPalette(display, MAKEINTRESOURCE(302));
     ASSERT_NE(palette, nullptr);
     const auto entries = EntriesOf(palette);
     for (int i = 0; i < 256; ++i) {
-      const uint32_t c = spec.colors[i];
+      const uint32_t c = shape.colors[i];
       ASSERT_TRUE(Same(entries[i], {static_cast<BYTE>(c >> 16), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c), 0}))
           << headerSize << " " << i;
     }
@@ -195,15 +195,15 @@ TEST_F(LoaderTest, AResourceHeaderLongerThanFortyBytesFindsItsTableAtItsSize) {
 }
 
 TEST_F(LoaderTest, AResourceCutShortGivesOnlyTheColorsItHolds) {
-  BmpSpec spec;
-  spec.colors = Colors(256);
-  std::vector<uint8_t> dib = BuildPackedDib(spec);
+  BmpShape shape;
+  shape.colors = Colors(256);
+  std::vector<uint8_t> dib = BuildPackedDib(shape);
   dib.resize(40 + 4 * 10);  // ten colours, then the resource ends
   UseResources({{kBitmapType, 303, dib}});
   IDirectDrawPalette* palette = LoadPalette(display, MAKEINTRESOURCE(303));
   ASSERT_NE(palette, nullptr);
   const auto entries = EntriesOf(palette);
-  EXPECT_EQ(entries[9].peBlue, static_cast<BYTE>(spec.colors[9]));
+  EXPECT_EQ(entries[9].peBlue, static_cast<BYTE>(shape.colors[9]));
   for (int i = 10; i < 256; ++i) ASSERT_TRUE(Same(entries[i], Cube(i))) << i;
   palette->Release();
 }
@@ -228,13 +228,13 @@ TEST_F(LoaderTest, LoadBitmapSurfaceIsExactlyTheBitmapsSizeOrNothing) {
 
 TEST_F(LoaderTest, ABitmapFileLoadsWhenNoResourceHasItsName) {
   ScopedWorkDirectory work;
-  BmpSpec spec;
-  spec.width = 3;
-  spec.height = 2;
-  spec.colors = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
-  spec.colorsUsed = 4;
-  spec.pixels = {1, 2, 3, 3, 2, 1};
-  ASSERT_TRUE(WriteFile("tiny.bmp", BuildBmpFile(spec)));
+  BmpShape shape;
+  shape.width = 3;
+  shape.height = 2;
+  shape.colors = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+  shape.colorsUsed = 4;
+  shape.pixels = {1, 2, 3, 3, 2, 1};
+  ASSERT_TRUE(WriteFile("tiny.bmp", BuildBmpFile(shape)));
   IDirectDrawSurface7* surface = LoadBitmapSurface(display, "tiny.bmp", 0, 0);
   ASSERT_NE(surface, nullptr);
   // Through the cube that every surface shows before a palette is set: pure red,
@@ -244,13 +244,13 @@ TEST_F(LoaderTest, ABitmapFileLoadsWhenNoResourceHasItsName) {
 }
 
 TEST_F(LoaderTest, ReloadBitmapStretchesOverASurfaceOfAnotherSize) {
-  BmpSpec spec;
-  spec.width = 4;
-  spec.height = 2;
-  spec.colors = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-  spec.colorsUsed = 5;
-  spec.pixels = {1, 2, 3, 4, 4, 3, 2, 1};
-  UseResources({{kBitmapType, 310, BuildPackedDib(spec)}});
+  BmpShape shape;
+  shape.width = 4;
+  shape.height = 2;
+  shape.colors = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  shape.colorsUsed = 5;
+  shape.pixels = {1, 2, 3, 4, 4, 3, 2, 1};
+  UseResources({{kBitmapType, 310, BuildPackedDib(shape)}});
   const uint8_t cube[] = {0, 224, 28, 3, 255};
   for (const SurfaceSize size : {SurfaceSize{8, 4}, SurfaceSize{2, 1}, SurfaceSize{12, 2}}) {
     IDirectDrawSurface7* surface = MakeOffscreenSurface(display, size.width, size.height);
@@ -261,7 +261,7 @@ TEST_F(LoaderTest, ReloadBitmapStretchesOverASurfaceOfAnotherSize) {
       for (int x = 0; x < size.width; ++x) {
         // Nearest source pixel of the pixel's centre.
         const int sx = (2 * x + 1) * 4 / (2 * size.width), sy = (2 * y + 1) * 2 / (2 * size.height);
-        ASSERT_EQ(pixels[y * size.width + x], cube[spec.pixels[sy * 4 + sx]]) << size.width << " " << x << "," << y;
+        ASSERT_EQ(pixels[y * size.width + x], cube[shape.pixels[sy * 4 + sx]]) << size.width << " " << x << "," << y;
       }
     surface->Release();
   }

@@ -30,15 +30,15 @@ uint32_t TableColor(int i) { return 0x050A0Fu + static_cast<uint32_t>(i) * 0x010
 uint8_t BackgroundIndex(int x, int y) { return static_cast<uint8_t>((x / 8) * 3 + (y / 8) * 5); }
 
 void WriteBackground() {
-  BmpSpec spec;
-  spec.width = 800;
-  spec.height = 600;
-  for (int i = 0; i < 256; ++i) spec.colors.push_back(TableColor(i));
-  spec.pixels.resize(800 * 600);
+  BmpShape shape;
+  shape.width = 800;
+  shape.height = 600;
+  for (int i = 0; i < 256; ++i) shape.colors.push_back(TableColor(i));
+  shape.pixels.resize(800 * 600);
   for (int y = 0; y < 600; ++y)
-    for (int x = 0; x < 800; ++x) spec.pixels[y * 800 + x] = BackgroundIndex(x, y);
+    for (int x = 0; x < 800; ++x) shape.pixels[y * 800 + x] = BackgroundIndex(x, y);
   std::filesystem::create_directory("resource");
-  ASSERT_TRUE(WriteFile(kBackgroundFile, BuildBmpFile(spec)));
+  ASSERT_TRUE(WriteFile(kBackgroundFile, BuildBmpFile(shape)));
 }
 
 template <typename T>

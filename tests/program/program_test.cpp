@@ -337,15 +337,15 @@ TEST(Program, ARuntimeFileThatIsNoFileIsTakenForAMissingOneAtOnce) {
 TEST(Program, ABackgroundTheGameCannotDrawEndsStartUpWithALineThatSaysWhy) {
   const auto bmp = [](int width, int height, int bitCount, uint32_t headerSize = 40, uint32_t colorsUsed = 0,
                       bool topDown = false) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitCount = bitCount;
-    spec.headerSize = headerSize;
-    spec.colorsUsed = colorsUsed;
-    spec.topDown = topDown;
-    if (bitCount <= 8) spec.colors.assign(colorsUsed ? colorsUsed : 1u << bitCount, 0x336699);
-    return BuildBmpFile(spec);
+    BmpShape shape;
+    shape.width = width;
+    shape.height = height;
+    shape.bitCount = bitCount;
+    shape.headerSize = headerSize;
+    shape.colorsUsed = colorsUsed;
+    shape.topDown = topDown;
+    if (bitCount <= 8) shape.colors.assign(colorsUsed ? colorsUsed : 1u << bitCount, 0x336699);
+    return BuildBmpFile(shape);
   };
   std::vector<uint8_t> compressed = bmp(800, 600, 8);
   compressed[30] = BI_RLE8;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct BmpSpec {
+struct BmpShape {
   int width = 1;
   int height = 1;
   int bitCount = 8;          // 1, 4, 8 or 24
@@ -20,7 +20,7 @@ struct BmpSpec {
 };
 
 // Info header, colour table and pixels, as a bitmap resource holds them.
-std::vector<uint8_t> BuildPackedDib(const BmpSpec& spec);
+std::vector<uint8_t> BuildPackedDib(const BmpShape& shape);
 // The same behind a 14-byte file header.
-std::vector<uint8_t> BuildBmpFile(const BmpSpec& spec);
+std::vector<uint8_t> BuildBmpFile(const BmpShape& shape);
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -3,13 +3,13 @@
 #include "tests/support/bmp_builder.h"
 
 TEST(BmpBuilder, WritesTheFileHeaderAndPadsRows) {
-  BmpSpec spec;
-  spec.width = 3;
-  spec.height = 2;
-  spec.bitCount = 8;
-  spec.colors = {0x000000, 0xFFFFFF};
-  spec.pixels = {1, 0, 1, 0, 1, 0};
-  const std::vector<uint8_t> file = BuildBmpFile(spec);
+  BmpShape shape;
+  shape.width = 3;
+  shape.height = 2;
+  shape.bitCount = 8;
+  shape.colors = {0x000000, 0xFFFFFF};
+  shape.pixels = {1, 0, 1, 0, 1, 0};
+  const std::vector<uint8_t> file = BuildBmpFile(shape);
   ASSERT_EQ(file.size(), 14u + 40 + 8 + 2 * 4);
   EXPECT_EQ(file[0], 'B');
   EXPECT_EQ(file[10], 14 + 40 + 8);  // pixel offset

@@ -24,21 +24,21 @@ const std::vector<uint32_t> kColors = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0
                                        0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x123456, 0x654321};
 uint32_t IndexAt(int x, int y) { return static_cast<uint32_t>((x + 5 * y) % 16); }
 
-BmpSpec PictureSpec(int bitCount, bool topDown, uint32_t headerSize) {
-  BmpSpec spec;
-  spec.width = 5;
-  spec.height = 3;
-  spec.bitCount = bitCount;
-  spec.topDown = topDown;
-  spec.headerSize = headerSize;
+BmpShape PictureShape(int bitCount, bool topDown, uint32_t headerSize) {
+  BmpShape shape;
+  shape.width = 5;
+  shape.height = 3;
+  shape.bitCount = bitCount;
+  shape.topDown = topDown;
+  shape.headerSize = headerSize;
   const int tableSize = bitCount == 24 ? 0 : 1 << bitCount;
-  for (int i = 0; i < tableSize; ++i) spec.colors.push_back(kColors[i % 16]);
+  for (int i = 0; i < tableSize; ++i) shape.colors.push_back(kColors[i % 16]);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) {
       const uint32_t index = IndexAt(x, y) % (bitCount == 24 ? 16 : tableSize);
-      spec.pixels.push_back(bitCount == 24 ? kColors[index] : index);
+      shape.pixels.push_back(bitCount == 24 ? kColors[index] : index);
     }
-  return spec;
+  return shape;
 }
 
 COLORREF AsColorRef(uint32_t rgb) { return RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF); }
@@ -51,8 +51,8 @@ TEST(GdiBitmaps, EveryAcceptedLayoutLoadsFromAFileWithItsOwnColors) {
       for (uint32_t header : {40u, 108u, 124u}) {
         const std::string what = std::to_string(bits) + " bits, " + (topDown ? "top-down" : "bottom-up") +
                                  ", header " + std::to_string(header);
-        const BmpSpec spec = PictureSpec(bits, topDown, header);
-        ASSERT_TRUE(WriteFile("picture.bmp", BuildBmpFile(spec)));
+        const BmpShape shape = PictureShape(bits, topDown, header);
+        ASSERT_TRUE(WriteFile("picture.bmp", BuildBmpFile(shape)));
         HBITMAP bitmap = static_cast<HBITMAP>(
             LoadImageA(nullptr, "picture.bmp", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
         ASSERT_NE(bitmap, nullptr) << what;
@@ -65,8 +65,8 @@ TEST(GdiBitmaps, EveryAcceptedLayoutLoadsFromAFileWithItsOwnColors) {
         SelectObject(dc, bitmap);
         for (int y = 0; y < 3; ++y)
           for (int x = 0; x < 5; ++x) {
-            const uint32_t v = spec.pixels[y * 5 + x];
-            const uint32_t rgb = bits == 24 ? v : spec.colors[v];
+            const uint32_t v = shape.pixels[y * 5 + x];
+            const uint32_t rgb = bits == 24 ? v : shape.colors[v];
             ASSERT_EQ(GetPixel(dc, x, y), AsColorRef(rgb)) << what << " at " << x << "," << y;
           }
         EXPECT_EQ(GetPixel(dc, 5, 0), CLR_INVALID);
@@ -77,7 +77,7 @@ TEST(GdiBitmaps, EveryAcceptedLayoutLoadsFromAFileWithItsOwnColors) {
 
 TEST(GdiBitmaps, MalformedFilesGiveNoBitmap) {
   ScopedWorkDirectory work;
-  const std::vector<uint8_t> good = BuildBmpFile(PictureSpec(8, false, 40));
+  const std::vector<uint8_t> good = BuildBmpFile(PictureShape(8, false, 40));
   auto withByte = [&](size_t at, uint8_t value) {
     std::vector<uint8_t> bytes = good;
     bytes[at] = value;
@@ -142,7 +142,7 @@ TEST(GdiBitmaps, ResourcesLoadByIdAndScaleToTheAskedSize) {
 
 TEST(GdiObjects, ABitmapLivesInOneContextAndIsNotDeletedWhileSelected) {
   ScopedWorkDirectory work;
-  ASSERT_TRUE(WriteFile("picture.bmp", BuildBmpFile(PictureSpec(8, false, 40))));
+  ASSERT_TRUE(WriteFile("picture.bmp", BuildBmpFile(PictureShape(8, false, 40))));
   HBITMAP bitmap =
       static_cast<HBITMAP>(LoadImageA(nullptr, "picture.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
   HDC first = CreateCompatibleDC(nullptr);
@@ -268,12 +268,12 @@ TEST_F(GdiSurfaceTest, RememberedMatchesAgreeWithTheSearchAndFollowAPaletteChang
 
 TEST_F(GdiSurfaceTest, StretchBltMapsEachColorToThePaletteAndStaysInsideTheSurface) {
   ScopedWorkDirectory work;
-  BmpSpec spec;
-  spec.width = 2;
-  spec.height = 2;
-  spec.bitCount = 24;
-  spec.pixels = {0xF00A0A, 0x0AF00A, 0x646464, 0x000000};
-  ASSERT_TRUE(WriteFile("p.bmp", BuildBmpFile(spec)));
+  BmpShape shape;
+  shape.width = 2;
+  shape.height = 2;
+  shape.bitCount = 24;
+  shape.pixels = {0xF00A0A, 0x0AF00A, 0x646464, 0x000000};
+  ASSERT_TRUE(WriteFile("p.bmp", BuildBmpFile(shape)));
   HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, "p.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
   ASSERT_NE(bitmap, nullptr);
   HDC memory = CreateCompatibleDC(nullptr);
@@ -321,12 +321,12 @@ TEST_F(GdiSurfaceTest, StretchBltOfAnIndexedPictureKeepsOrMapsItsValues) {
   ScopedWorkDirectory work;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 2;
-    spec.colors = *c.colors;
-    spec.pixels = values;
-    ASSERT_TRUE(WriteFile("p.bmp", BuildBmpFile(spec)));
+    BmpShape shape;
+    shape.width = 4;
+    shape.height = 2;
+    shape.colors = *c.colors;
+    shape.pixels = values;
+    ASSERT_TRUE(WriteFile("p.bmp", BuildBmpFile(shape)));
     HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, "p.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     ASSERT_NE(bitmap, nullptr);
     HDC memory = CreateCompatibleDC(nullptr);

@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # The project's own builds stop at a warning; a plain cmake build (a packager's) does not.
 WERROR = -DGORVIX_WERROR=ON
 
-.PHONY: all install run game configure-run deps-run test build configure deps assets fuzz test-sanitize bench golden clean \
+.PHONY: all install deb run game configure-run deps-run test build configure deps assets fuzz test-sanitize bench golden clean \
         windows dist-windows test-windows web serve-web test-web bench-web mutate
 
 # Plain make builds the game alone and says where it is.
@@ -141,5 +141,18 @@ test-web: web
 bench-web: web
 	cd tests/web && GORVIX_SITE=$(CURDIR)/$(WEB_BUILD)/site node $(CURDIR)/bench/web/measure_page.mjs
 
+# The Debian package, build-deb/gorvix_<version>-1_<arch>.deb: the game built with
+# Debian's hardening flags for /usr, the program in /usr/games.
+DEB_BUILD ?= build-deb
+DEB_FLAG = $$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+deb:
+	@scripts/install-deps dist
+	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+	  -DCMAKE_C_FLAGS="$(call DEB_FLAG,CPPFLAGS) $(call DEB_FLAG,CFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$(call DEB_FLAG,CPPFLAGS) $(call DEB_FLAG,CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(call DEB_FLAG,LDFLAGS)" >/dev/null
+	@cmake --build $(DEB_BUILD) -j $(JOBS) --target gorvix >/dev/null
+	@cmake --build $(DEB_BUILD) --target deb | tail -n 1
+
 clean:
-	rm -rf $(BUILD) $(INSTALL_BUILD) $(WINDOWS_BUILD) $(WINDOWS_32_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(INSTALL_BUILD) $(DEB_BUILD) $(WINDOWS_BUILD) $(WINDOWS_32_BUILD) $(WEB_BUILD)

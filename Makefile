@@ -95,7 +95,8 @@ mutate: deps
 	@python3 tools/mutate/mutate.py $(ARGS)
 
 # The native Windows program, cross-built with mingw-w64: build-windows/gorvix.exe, and
-# the zip to unpack anywhere (gorvix.exe with resource/ beside it).
+# the zip to unpack anywhere (gorvix.exe with resource/ beside it, a readme and the
+# licence), build-windows/gorvix-<version>-windows-x86_64.zip.
 WINDOWS_BUILD ?= build-windows
 windows:
 	@scripts/install-deps windows
@@ -104,8 +105,7 @@ windows:
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target gorvix
 
 dist-windows: windows
-	@cmake --build $(WINDOWS_BUILD) --target dist -- --no-print-directory >/dev/null
-	@echo "$(WINDOWS_BUILD)/gorvix-windows.zip"
+	@cmake --build $(WINDOWS_BUILD) --target dist -- --no-print-directory | grep '\.zip$$'
 
 # The Windows build under Wine: the zip's program played, and every replay compared
 # with the headless host's (by the Linux build's wine_replay_check); the game also
@@ -113,7 +113,7 @@ dist-windows: windows
 WINDOWS_32_BUILD ?= build-windows-i686
 test-windows: dist-windows configure
 	@cmake --build $(BUILD) -j $(JOBS) --target wine_replay_check
-	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target gorvix_other_rc replay_driver
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target gorvix_other_rc replay_driver message_box_answer
 	@cmake -S . -B $(WINDOWS_32_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
 	  $(WERROR) -DGORVIX_MINGW_TRIPLE=i686-w64-mingw32 >/dev/null
 	@cmake --build $(WINDOWS_32_BUILD) -j $(JOBS) --target gorvix gorvix_other_rc
@@ -152,7 +152,7 @@ deb:
 	  -DCMAKE_CXX_FLAGS="$(call DEB_FLAG,CPPFLAGS) $(call DEB_FLAG,CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(call DEB_FLAG,LDFLAGS)" >/dev/null
 	@cmake --build $(DEB_BUILD) -j $(JOBS) --target gorvix >/dev/null
-	@cmake --build $(DEB_BUILD) --target deb | tail -n 1
+	@cmake --build $(DEB_BUILD) --target deb -- --no-print-directory | grep '\.deb$$'
 
 clean:
 	rm -rf $(BUILD) $(INSTALL_BUILD) $(DEB_BUILD) $(WINDOWS_BUILD) $(WINDOWS_32_BUILD) $(WEB_BUILD)

@@ -4,20 +4,23 @@ set(GORVIX_RC windres CACHE STRING "The resource compiler: windres or llvm-rc")
 set_property(CACHE GORVIX_RC PROPERTY STRINGS windres llvm-rc)
 
 file(GLOB RESOURCE_INPUTS CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/resources/*.rc ${CMAKE_SOURCE_DIR}/resources/*.h
+  ${CMAKE_SOURCE_DIR}/resources/*.rc ${CMAKE_SOURCE_DIR}/resources/*.h ${CMAKE_SOURCE_DIR}/resources/*.manifest
   ${CMAKE_SOURCE_DIR}/resources/bitmaps/*.bmp ${CMAKE_SOURCE_DIR}/resources/*.ico)
+list(APPEND RESOURCE_INPUTS ${CMAKE_BINARY_DIR}/generated/gorvix_version.h)
 
-# resources/gorvix.rc compiled by windres or llvm-rc into an object the linker takes.
-function(gorvix_resource_object tool out)
-  set(object ${CMAKE_BINARY_DIR}/gorvix_rc_${tool}.o)
+# resources/<script>.rc compiled by windres or llvm-rc into an object the linker takes:
+# gorvix.rc, the game's own, or gorvix_windows.rc, those with what only the Windows
+# program carries.
+function(gorvix_resource_object tool script out)
+  set(object ${CMAKE_BINARY_DIR}/${script}_rc_${tool}.o)
+  set(includes -I ${CMAKE_SOURCE_DIR}/resources -I ${CMAKE_BINARY_DIR}/generated)
   if(tool STREQUAL "windres")
     add_custom_command(
       OUTPUT ${object}
-      COMMAND ${CMAKE_RC_COMPILER} -I ${CMAKE_SOURCE_DIR}/resources -O coff -o ${object}
-              ${CMAKE_SOURCE_DIR}/resources/gorvix.rc
+      COMMAND ${CMAKE_RC_COMPILER} ${includes} -O coff -o ${object} ${CMAKE_SOURCE_DIR}/resources/${script}.rc
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/resources
       DEPENDS ${RESOURCE_INPUTS}
-      COMMENT "Compiling resources/gorvix.rc with windres"
+      COMMENT "Compiling resources/${script}.rc with windres"
       VERBATIM)
   elseif(tool STREQUAL "llvm-rc")
     find_program(LLVM_RC NAMES llvm-rc llvm-rc-14 REQUIRED)
@@ -40,12 +43,12 @@ function(gorvix_resource_object tool out)
     add_custom_command(
       OUTPUT ${object}
       # Dash options and "--" keep an absolute path from being read as an option.
-      COMMAND ${LLVM_RC} ${system_includes} -I ${CMAKE_SOURCE_DIR}/resources
-              -FO ${CMAKE_BINARY_DIR}/gorvix_llvm.res -- ${CMAKE_SOURCE_DIR}/resources/gorvix.rc
-      COMMAND ${LLVM_CVTRES} -machine:${machine} -out:${object} ${CMAKE_BINARY_DIR}/gorvix_llvm.res
+      COMMAND ${LLVM_RC} ${system_includes} ${includes}
+              -FO ${CMAKE_BINARY_DIR}/${script}_llvm.res -- ${CMAKE_SOURCE_DIR}/resources/${script}.rc
+      COMMAND ${LLVM_CVTRES} -machine:${machine} -out:${object} ${CMAKE_BINARY_DIR}/${script}_llvm.res
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/resources
       DEPENDS ${RESOURCE_INPUTS}
-      COMMENT "Compiling resources/gorvix.rc with llvm-rc"
+      COMMENT "Compiling resources/${script}.rc with llvm-rc"
       VERBATIM)
   else()
     message(FATAL_ERROR "the resource compiler must be windres or llvm-rc, not ${tool}")
@@ -61,8 +64,8 @@ target_link_libraries(gorvix_game PUBLIC ddraw dinput dxguid dsound winmm gdi32 
 # One file that runs on any Windows without the compiler's run-time libraries beside it.
 target_link_options(gorvix_game INTERFACE -static)
 
-gorvix_resource_object(${GORVIX_RC} GORVIX_RC_OBJECT)
-add_executable(gorvix WIN32 ${GORVIX_RC_OBJECT})
+gorvix_resource_object(${GORVIX_RC} gorvix_windows GORVIX_WINDOWS_RC_OBJECT)
+add_executable(gorvix WIN32 ${GORVIX_WINDOWS_RC_OBJECT})
 target_link_libraries(gorvix PRIVATE gorvix_game)
 set_target_properties(gorvix PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} LINKER_LANGUAGE CXX)
 
@@ -72,28 +75,39 @@ if(GORVIX_RC STREQUAL "windres")
 else()
   set(other_rc windres)
 endif()
-gorvix_resource_object(${other_rc} GORVIX_OTHER_RC_OBJECT)
+gorvix_resource_object(${other_rc} gorvix_windows GORVIX_OTHER_RC_OBJECT)
 add_executable(gorvix_other_rc WIN32 EXCLUDE_FROM_ALL ${GORVIX_OTHER_RC_OBJECT})
 target_link_libraries(gorvix_other_rc PRIVATE gorvix_game)
 set_target_properties(gorvix_other_rc PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} LINKER_LANGUAGE CXX
                       OUTPUT_NAME gorvix-${other_rc})
 
-# The zip a player unpacks anywhere: gorvix.exe with resource/ beside it.
-set(GORVIX_ZIP ${CMAKE_BINARY_DIR}/gorvix-windows.zip)
+# The zip a player unpacks anywhere: gorvix.exe with resource/ beside it, a readme and
+# the licence (with Windows' line ends), every file dated the release's day.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(GORVIX_ZIP_ARCH i686)
+else()
+  set(GORVIX_ZIP_ARCH x86_64)
+endif()
+set(GORVIX_ZIP ${CMAKE_BINARY_DIR}/gorvix-${PROJECT_VERSION}-windows-${GORVIX_ZIP_ARCH}.zip)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/README.txt.in ${CMAKE_BINARY_DIR}/zip-text/README.txt
+               @ONLY NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/zip-text/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 file(GLOB RUNTIME_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resource/*)
 add_custom_command(
   OUTPUT ${GORVIX_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/dist
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist/gorvix
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:gorvix> ${CMAKE_BINARY_DIR}/dist/gorvix/
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:gorvix> ${CMAKE_BINARY_DIR}/zip-text/README.txt
+          ${CMAKE_BINARY_DIR}/zip-text/LICENSE.txt ${CMAKE_BINARY_DIR}/dist/gorvix/
   COMMAND ${CMAKE_STRIP} ${CMAKE_BINARY_DIR}/dist/gorvix/gorvix.exe
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resource ${CMAKE_BINARY_DIR}/dist/gorvix/resource
   COMMAND ${CMAKE_COMMAND} -E rm -f ${GORVIX_ZIP}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/dist ${CMAKE_COMMAND} -E tar cf ${GORVIX_ZIP} --format=zip gorvix
-  DEPENDS gorvix ${RUNTIME_FILES}
-  COMMENT "Packing gorvix-windows.zip"
+  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/dist
+          ${CMAKE_COMMAND} -E tar cf ${GORVIX_ZIP} --format=zip "--mtime=${GORVIX_RELEASE_DATE} 00:00:00Z" gorvix
+  DEPENDS gorvix ${RUNTIME_FILES} ${CMAKE_BINARY_DIR}/zip-text/README.txt ${CMAKE_BINARY_DIR}/zip-text/LICENSE.txt
+  COMMENT "Packing gorvix-${PROJECT_VERSION}-windows-${GORVIX_ZIP_ARCH}.zip"
   VERBATIM)
-add_custom_target(dist DEPENDS ${GORVIX_ZIP})
+add_custom_target(dist DEPENDS ${GORVIX_ZIP} COMMAND ${CMAKE_COMMAND} -E echo ${GORVIX_ZIP} VERBATIM)
 
 # The replay driver and the tests under Wine, when asked for.
 if(GORVIX_TESTS)

@@ -1,4 +1,5 @@
-// A start-up step that fails says so on standard error before the program ends.
+// A start-up step that fails says so on standard error before the program ends, and on
+// Windows in a message box too.
 #pragma once
 #include <windows.h>
 

@@ -1,12 +1,12 @@
 """Builds the Debian package from the install tree of a build configured for /usr:
 
-    make_deb.py --build BUILD --source SOURCE --version 1.1.0 --homepage URL --out DIR
+    make_deb.py --build BUILD --source SOURCE --version 1.1.0 --date 2027-01-02 --homepage URL --out DIR
 
 The tree is installed into BUILD/deb-root (the licence's own component left out: the
 package carries it as its copyright file), the program stripped as Debian strips it,
 the manual page and changelogs compressed, and the dependencies are what dpkg-shlibdeps
-finds the program needs. Every file takes the release's date from CHANGELOG.md, so the
-same tree gives the same package."""
+finds the program needs. Every file takes the release's date, so the same tree gives
+the same package."""
 import argparse
 import calendar
 import datetime
@@ -30,15 +30,6 @@ def fill(template, **values):
     if re.search(r"@[A-Z_]+@", text):
         raise SystemExit(f"{template}: a field is left unfilled")
     return text
-
-
-def release_date(source, version):
-    """The date of the newest release in CHANGELOG.md, which must be this version's."""
-    with open(os.path.join(source, "CHANGELOG.md")) as f:
-        match = re.search(r"^## (\S+) \S+ (\d{4}-\d\d-\d\d)$", f.read(), re.M)
-    if not match or match.group(1) != version:
-        raise SystemExit(f"CHANGELOG.md: its newest release is not {version}")
-    return datetime.datetime.strptime(match.group(2), "%Y-%m-%d").replace(tzinfo=datetime.timezone.utc)
 
 
 def copyright_file(source, homepage):
@@ -76,7 +67,7 @@ def shlib_depends(binary):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--build", "--source", "--version", "--homepage", "--out"):
+    for option in ("--build", "--source", "--version", "--date", "--homepage", "--out"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     root = os.path.join(os.path.abspath(args.build), "deb-root")
@@ -104,7 +95,7 @@ def main():
                 write_gzip(path + ".gz", f.read())
             os.remove(path)
 
-    date = release_date(args.source, args.version)
+    date = datetime.datetime.strptime(args.date, "%Y-%m-%d").replace(tzinfo=datetime.timezone.utc)
     version = f"{args.version}-{REVISION}"
     doc = os.path.join(root, "usr/share/doc/gorvix")
     os.makedirs(doc, exist_ok=True)

@@ -1,7 +1,8 @@
 """The Windows build played under Wine, from the unpacked zip: the launcher, a typed name,
 Enter, the intro, F1, the dragon walking, the name on the status panel, ESC with exit
 status 0; the same launcher with the other resource compiler's resources; and a missing
-background ending start-up with its line and exit status 1, without a crash."""
+background ending start-up with its line, on standard error and in a message box, and
+exit status 1, without a crash."""
 import argparse
 import os
 import shutil
@@ -207,7 +208,7 @@ class WineSmoke(unittest.TestCase):
         program.keys("Escape")
         self.assertEqual(program.wait(), 0, program.errors())
 
-    def test_missing_background_ends_start_up_with_its_line(self):
+    def test_missing_background_ends_start_up_with_its_line_and_its_box(self):
         workdir = tempfile.mkdtemp(prefix="gorvix-windows-nobg-")
         self.addCleanup(shutil.rmtree, workdir, True)
         shutil.copytree(os.path.join(self.folder, "resource"), os.path.join(workdir, "resource"))
@@ -215,12 +216,23 @@ class WineSmoke(unittest.TestCase):
         exe = shutil.copy(os.path.join(self.folder, "gorvix.exe"), workdir)
         program, desktop = self.launcher(exe, workdir)
         program.keys("Return")
+        # The box is drawn inside Wine's desktop, out of X's sight: a program beside the
+        # game finds it, reads its text and presses OK, as a player would.
+        box = self.wine.run([ARGS.message_box_answer, "Gorvix", "30"], workdir, self.display,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        said, unsaid = box.communicate(timeout=60)
+        self.assertEqual(box.returncode, 0, unsaid.decode(errors="replace"))
+        shown = said.decode(errors="replace").strip()
+        print("the message box said:", shown, file=sys.stderr)
         status = program.wait()
         errors = program.errors()
         print(errors.strip(), file=sys.stderr)
         self.assertNotIn("Unhandled", errors, "the program crashed")
         self.assertEqual(status, 1, errors)
         self.assertIn("resource/background.bmp", errors)
+        # The box says what the line says.
+        line = next(line for line in errors.splitlines() if "start-up failed" in line)
+        self.assertEqual(shown, line.strip())
 
 
 def main():
@@ -228,6 +240,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zip", required=True)
     parser.add_argument("--other-exe", required=True)
+    parser.add_argument("--message-box-answer", required=True)
     parser.add_argument("--work", required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], "-v", *rest])

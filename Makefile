@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # The project's own builds stop at a warning; a plain cmake build (a packager's) does not.
 WERROR = -DGORVIX_WERROR=ON
 
-.PHONY: all install deb run game configure-run deps-run test build configure deps assets fuzz test-sanitize bench golden clean \
+.PHONY: all install deb dist dist-web source-tarball test-dist test-deb-install run game configure-run deps-run test build configure deps assets fuzz test-sanitize bench golden clean \
         windows dist-windows test-windows web serve-web test-web bench-web mutate
 
 # Plain make builds the game alone and says where it is.
@@ -131,6 +131,10 @@ web:
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# The page's site as a zip with the licence: build-web/gorvix-<version>-web.zip.
+dist-web: web
+	@cmake --build $(WEB_BUILD) --target dist -- --no-print-directory | grep '\.zip$$'
+
 serve-web: web
 	@python3 platform/host/web/page/serve.py $(WEB_BUILD)/site $(WEB_PORT)
 
@@ -154,5 +158,21 @@ deb:
 	@cmake --build $(DEB_BUILD) -j $(JOBS) --target gorvix >/dev/null
 	@cmake --build $(DEB_BUILD) --target deb -- --no-print-directory | grep '\.deb$$'
 
+# Every release file in dist/: the Debian package, the Windows zip, the page's zip and
+# the source tarball of HEAD, with their SHA256SUMS.
+DIST ?= dist
+dist:
+	@files=$$($(MAKE) -s --no-print-directory deb dist-windows dist-web source-tarball | grep -E '\.(deb|zip|tar\.gz)$$') && \
+	  rm -rf $(DIST) && mkdir -p $(DIST) && cp $$files $(DIST)/
+	@cd $(DIST) && sha256sum -- *.deb *.zip *.tar.gz > SHA256SUMS && ls -l
+
+source-tarball: deb
+	@cmake --build $(DEB_BUILD) --target source_tarball -- --no-print-directory | grep '\.tar\.gz$$'
+
+# The release files checked: their names and sums, lintian on the package, the desktop
+# entry and AppStream file it installs validated, the zips' and the tarball's files.
+test-dist: dist
+	python3 tests/dist/dist_test.py --dist $(DIST) --deb-build $(DEB_BUILD) --source $(CURDIR)
+
 clean:
-	rm -rf $(BUILD) $(INSTALL_BUILD) $(DEB_BUILD) $(WINDOWS_BUILD) $(WINDOWS_32_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(INSTALL_BUILD) $(DEB_BUILD) $(DIST) $(WINDOWS_BUILD) $(WINDOWS_32_BUILD) $(WEB_BUILD)

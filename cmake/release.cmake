@@ -1,0 +1,18 @@
+# The Linux release files: the Debian package from the install tree (make deb
+# configures a build for /usr), and the source tarball of the checked-in tree.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_target(deb
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/packaging/deb/make_deb.py --build ${CMAKE_BINARY_DIR}
+          --source ${CMAKE_SOURCE_DIR} --version ${PROJECT_VERSION} --date "${GORVIX_RELEASE_DATE}"
+          --homepage ${PROJECT_HOMEPAGE_URL} --out ${CMAKE_BINARY_DIR}
+  DEPENDS gorvix
+  COMMENT "Packing gorvix_${PROJECT_VERSION}-1.deb"
+  VERBATIM)
+
+# What is committed at HEAD, under gorvix-<version>/; git dates every file by the commit.
+set(GORVIX_TARBALL ${CMAKE_BINARY_DIR}/gorvix-${PROJECT_VERSION}.tar.gz)
+add_custom_target(source_tarball
+  COMMAND git -C ${CMAKE_SOURCE_DIR} archive --format=tar.gz --prefix=gorvix-${PROJECT_VERSION}/
+          -o ${GORVIX_TARBALL} HEAD
+  COMMAND ${CMAKE_COMMAND} -E echo ${GORVIX_TARBALL}
+  VERBATIM)

@@ -105,7 +105,7 @@ windows:
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target gorvix
 
 dist-windows: windows
-	@cmake --build $(WINDOWS_BUILD) --target dist -- --no-print-directory | grep '\.zip$$'
+	@cmake --build $(WINDOWS_BUILD) --target dist -- --no-print-directory | grep '^/.*\.zip$$'
 
 # The Windows build under Wine: the zip's program played, and every replay compared
 # with the headless host's (by the Linux build's wine_replay_check); the game also
@@ -133,7 +133,7 @@ web:
 
 # The page's site as a zip with the licence: build-web/gorvix-<version>-web.zip.
 dist-web: web
-	@cmake --build $(WEB_BUILD) --target dist -- --no-print-directory | grep '\.zip$$'
+	@cmake --build $(WEB_BUILD) --target dist -- --no-print-directory | grep '^/.*\.zip$$'
 
 serve-web: web
 	@python3 platform/host/web/page/serve.py $(WEB_BUILD)/site $(WEB_PORT)
@@ -156,18 +156,18 @@ deb:
 	  -DCMAKE_CXX_FLAGS="$(call DEB_FLAG,CPPFLAGS) $(call DEB_FLAG,CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(call DEB_FLAG,LDFLAGS)" >/dev/null
 	@cmake --build $(DEB_BUILD) -j $(JOBS) --target gorvix >/dev/null
-	@cmake --build $(DEB_BUILD) --target deb -- --no-print-directory | grep '\.deb$$'
+	@cmake --build $(DEB_BUILD) --target deb -- --no-print-directory | grep '^/.*\.deb$$'
 
 # Every release file in dist/: the Debian package, the Windows zip, the page's zip and
 # the source tarball of HEAD, with their SHA256SUMS.
 DIST ?= dist
 dist:
-	@files=$$($(MAKE) -s --no-print-directory deb dist-windows dist-web source-tarball | grep -E '\.(deb|zip|tar\.gz)$$') && \
+	@files=$$($(MAKE) -s --no-print-directory deb dist-windows dist-web source-tarball | grep -E '^/.*\.(deb|zip|tar\.gz)$$') && \
 	  rm -rf $(DIST) && mkdir -p $(DIST) && cp $$files $(DIST)/
 	@cd $(DIST) && sha256sum -- *.deb *.zip *.tar.gz > SHA256SUMS && ls -l
 
 source-tarball: deb
-	@cmake --build $(DEB_BUILD) --target source_tarball -- --no-print-directory | grep '\.tar\.gz$$'
+	@cmake --build $(DEB_BUILD) --target source_tarball -- --no-print-directory | grep '^/.*\.tar\.gz$$'
 
 # The release files checked: their names and sums, lintian on the package, the desktop
 # entry and AppStream file it installs validated, the zips' and the tarball's files.

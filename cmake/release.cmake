@@ -6,7 +6,7 @@ add_custom_target(deb
           --source ${CMAKE_SOURCE_DIR} --version ${PROJECT_VERSION} --date "${GORVIX_RELEASE_DATE}"
           --homepage ${PROJECT_HOMEPAGE_URL} --out ${CMAKE_BINARY_DIR}
   DEPENDS gorvix
-  COMMENT "Packing gorvix_${PROJECT_VERSION}-1.deb"
+  COMMENT "Packing the Debian package"
   VERBATIM)
 
 # What is committed at HEAD, under gorvix-<version>/; git dates every file by the commit.

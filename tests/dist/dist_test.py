@@ -114,7 +114,10 @@ class Dist(unittest.TestCase):
         page = run("man", "--warnings", "-l", "-Tutf8", os.path.join(self.root, "usr/share/man/man6/gorvix.6.gz"),
                    env=dict(os.environ, MANWIDTH="80"))
         self.assertEqual(page.stderr, "")
-        self.assertIn("--version", page.stdout)
+        # Without its bold and underlining, which man draws by overstriking.
+        text = re.sub(".\b", "", page.stdout)
+        self.assertIn(f"Gorvix {VERSION}", text)
+        self.assertIn("--version", text)
 
     def test_the_packaged_program_answers_its_version(self):
         # The installed command finds the program and its data beside it, wherever the tree is.

@@ -35,9 +35,7 @@ struct DirectDrawSurfaceObject : IDirectDrawSurface7 {
   bool lost = false;
 
   bool hasSourceKey = false;
-  bool hasDestKey = false;
-  DDCOLORKEY sourceKey = {};
-  DDCOLORKEY destKey = {};
+  DDCOLORKEY sourceKey = {};  // one colour: low and high alike
   DirectDrawPaletteObject* palette = nullptr;  // attached, with a reference
 
   bool locked = false;

@@ -7,6 +7,7 @@
 
 #include "platform/ddraw/ddraw_object.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/kernel/unsupported.h"
 
 namespace {
 constexpr int kMaxSurfaceSide = 16384;
@@ -56,20 +57,12 @@ bool ValidKeyFlags(DWORD flags, DWORD& which) {
          which == DDCKEY_DESTOVERLAY;
 }
 
-void StoreKey(DirectDrawSurfaceObject& surface, DWORD which, bool colorSpace, const DDCOLORKEY* key) {
-  DDCOLORKEY value = {};
-  if (key) {
-    value = *key;
-    // A single colour key means the low value alone.
-    if (!colorSpace) value.dwColorSpaceHighValue = value.dwColorSpaceLowValue;
-  }
-  if (which == DDCKEY_SRCBLT) {
-    surface.hasSourceKey = key != nullptr;
-    surface.sourceKey = value;
-  } else {
-    surface.hasDestKey = key != nullptr;
-    surface.destKey = value;
-  }
+// The game keys its sprites with one colour each, through SetColorKey: the source key
+// of a blit is one value, never a range, and there is no destination key.
+HRESULT UnsupportedKey(DWORD flags, DWORD which) {
+  if (which == DDCKEY_DESTBLT) return Unsupported("a destination colour key", DDERR_UNSUPPORTED);
+  if (flags & DDCKEY_COLORSPACE) return Unsupported("a colour key range", DDERR_UNSUPPORTED);
+  return DD_OK;
 }
 
 }  // namespace
@@ -108,10 +101,6 @@ void DescribeSurface(const DirectDrawSurfaceObject& surface, DDSURFACEDESC2& des
     desc.dwFlags |= DDSD_CKSRCBLT;
     desc.ddckCKSrcBlt = surface.sourceKey;
   }
-  if (surface.hasDestKey) {
-    desc.dwFlags |= DDSD_CKDESTBLT;
-    desc.ddckCKDestBlt = surface.destKey;
-  }
   DescribePixelFormat(desc.ddpfPixelFormat);
   desc.ddsCaps.dwCaps = surface.caps;
 }
@@ -133,6 +122,8 @@ HRESULT IDirectDraw7::CreateSurface(LPDDSURFACEDESC2 lpDDSurfaceDesc2, LPDIRECTD
                                      DDSCAPS_LIVEVIDEO | DDSCAPS_HWCODEC | DDSCAPS_BACKBUFFER | DDSCAPS_FRONTBUFFER |
                                      DDSCAPS_VISIBLE | DDSCAPS_PALETTE;
   if (caps & kUnsupportedCaps) return DDERR_INVALIDCAPS;
+  if (desc.dwFlags & (DDSD_CKSRCBLT | DDSD_CKDESTBLT))
+    return Unsupported("a colour key given to CreateSurface (SetColorKey sets one)", DDERR_UNSUPPORTED);
   if (desc.dwFlags & DDSD_PIXELFORMAT) {
     const DDPIXELFORMAT& format = desc.ddpfPixelFormat;
     // Only the display's own format: 8-bit palette indices.
@@ -181,8 +172,6 @@ HRESULT IDirectDraw7::CreateSurface(LPDDSURFACEDESC2 lpDDSurfaceDesc2, LPDIRECTD
                       DDSCAPS_OFFSCREENPLAIN | placement | (caps & (DDSCAPS_OWNDC | DDSCAPS_WRITEONLY)));
     if (!made) return DDERR_OUTOFMEMORY;
   }
-  if (desc.dwFlags & DDSD_CKSRCBLT) StoreKey(*made, DDCKEY_SRCBLT, true, &desc.ddckCKSrcBlt);
-  if (desc.dwFlags & DDSD_CKDESTBLT) StoreKey(*made, DDCKEY_DESTBLT, true, &desc.ddckCKDestBlt);
   *lplpDDSurface = made;
   return DD_OK;
 }
@@ -234,8 +223,11 @@ HRESULT IDirectDrawSurface7::SetColorKey(DWORD dwFlags, LPDDCOLORKEY lpDDColorKe
   DWORD which = 0;
   if (!ValidKeyFlags(dwFlags, which)) return DDERR_INVALIDPARAMS;
   if (which == DDCKEY_SRCOVERLAY || which == DDCKEY_DESTOVERLAY) return DDERR_NOOVERLAYHW;
+  if (const HRESULT hr = UnsupportedKey(dwFlags, which); hr != DD_OK) return hr;
   if (self->lost) return DDERR_SURFACELOST;
-  StoreKey(*self, which, (dwFlags & DDCKEY_COLORSPACE) != 0, lpDDColorKey);
+  self->hasSourceKey = lpDDColorKey != nullptr;
+  // A single colour key means the low value alone.
+  if (lpDDColorKey) self->sourceKey = {lpDDColorKey->dwColorSpaceLowValue, lpDDColorKey->dwColorSpaceLowValue};
   return DD_OK;
 }
 
@@ -244,10 +236,10 @@ HRESULT IDirectDrawSurface7::GetColorKey(DWORD dwFlags, LPDDCOLORKEY lpDDColorKe
   DWORD which = 0;
   if (!lpDDColorKey || !ValidKeyFlags(dwFlags, which) || (dwFlags & DDCKEY_COLORSPACE)) return DDERR_INVALIDPARAMS;
   if (which == DDCKEY_SRCOVERLAY || which == DDCKEY_DESTOVERLAY) return DDERR_NOOVERLAYHW;
+  if (const HRESULT hr = UnsupportedKey(dwFlags, which); hr != DD_OK) return hr;
   if (self->lost) return DDERR_SURFACELOST;
-  const bool has = which == DDCKEY_SRCBLT ? self->hasSourceKey : self->hasDestKey;
-  if (!has) return DDERR_NOCOLORKEY;
-  *lpDDColorKey = which == DDCKEY_SRCBLT ? self->sourceKey : self->destKey;
+  if (!self->hasSourceKey) return DDERR_NOCOLORKEY;
+  *lpDDColorKey = self->sourceKey;
   return DD_OK;
 }
 

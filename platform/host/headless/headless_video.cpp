@@ -21,6 +21,7 @@ struct Recorder {
   uint64_t flipWaitTarget = 0;
   bool sleeping = false;
   uint64_t wakeLateness = 0;
+  uint64_t presentInterval = 0;
 };
 
 Recorder& R() {
@@ -80,7 +81,9 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
   while (r.frames.size() > r.keep) r.frames.pop_front();
 }
 
-uint64_t HostPresentInterval(HostWindow) { return 0; }
+uint64_t HostPresentInterval(HostWindow) { return R().presentInterval; }
+
+void HeadlessSetPresentInterval(uint64_t counts) { R().presentInterval = counts; }
 
 void HostFlipWait(uint64_t untilCount) {
   R().flipWaitTarget = untilCount;

@@ -38,6 +38,10 @@ uint64_t HeadlessFlipWaitTarget();
 // returns at once, charged its half millisecond.
 void HeadlessSleepThroughFlips(bool sleeping, uint64_t lateCounts = 0);
 
+// The display's refresh in counts of the virtual clock (0, the start: every flip is
+// presented at once, as the tests of the game's frames want).
+void HeadlessSetPresentInterval(uint64_t counts);
+
 // Flips presented since the start (or the last HeadlessClearFrames).
 uint64_t HeadlessFlipCount();
 // The latest different pictures, oldest first; at most HeadlessKeepFrames of them (at
@@ -46,5 +50,5 @@ const std::deque<HeadlessFrame>& HeadlessFrames();
 void HeadlessKeepFrames(size_t count);
 // Called with every new picture as it is first presented (and again never).
 void HeadlessSetFrameHook(std::function<void(const HeadlessFrame&)> hook);
-// Forgets every frame and the hook, and keeps 8 frames from now on.
+// Forgets every frame, the hook and the refresh, and keeps 8 frames from now on.
 void HeadlessClearFrames();

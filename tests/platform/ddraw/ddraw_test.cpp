@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,64 @@ TEST_F(DirectDrawTest, FlipExchangesThePicturesOfTheTwoBuffers) {
   EXPECT_EQ(ReadPixels(primary), std::vector<uint8_t>(800 * 600, 7));
   EXPECT_EQ(ReadPixels(back), std::vector<uint8_t>(800 * 600, 9));
   EXPECT_EQ(back->Flip(nullptr, DDFLIP_WAIT), DDERR_NOTFLIPPABLE);
+}
+
+// On a display that refreshes every 10 ms: one new picture per refresh reaches the
+// screen, a flip with DDFLIP_WAIT waits for the refresh that shows it, and an unchanged
+// picture is shown again only after a fifth of a second; a host with no refresh is
+// shown every flip.
+TEST_F(DirectDrawTest, AHostsRefreshShowsOnePictureEachAndAnUnchangedOneNowAndThen) {
+  constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
+  HeadlessClearFrames();
+  HeadlessSetPresentInterval(10 * kMs);
+  MakeChain();
+  DDBLTFX fill;
+  auto draw = [&](DWORD color) {
+    fill = FillOf(color);
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+  };
+  auto shown = [] { return HeadlessFrames().back().IndexAt(0, 0); };
+  draw(1);
+  ASSERT_EQ(primary->Flip(nullptr, 0), DD_OK);
+  const uint64_t first = HostClockCount();
+  EXPECT_EQ(HeadlessFlipCount(), 1u);
+  EXPECT_EQ(shown(), 1);
+  // A second picture 1 ms later waits for the next refresh.
+  HeadlessAdvanceMicroseconds(1'000);
+  draw(2);
+  ASSERT_EQ(primary->Flip(nullptr, 0), DD_OK);
+  EXPECT_EQ(HeadlessFlipCount(), 1u);
+  HeadlessAdvanceMicroseconds(8'990);
+  ASSERT_EQ(primary->Flip(nullptr, 0), DD_OK);  // 10 us short of the refresh
+  EXPECT_EQ(HeadlessFlipCount(), 1u);
+  HeadlessAdvanceMicroseconds(10);
+  ASSERT_EQ(primary->Flip(nullptr, 0), DD_OK);  // flipped back, the newer picture is shown
+  EXPECT_EQ(HeadlessFlipCount(), 2u);
+  EXPECT_EQ(shown(), 2);
+  // With DDFLIP_WAIT a picture drawn at once is shown at the following refresh.
+  HeadlessSleepThroughFlips(true);
+  draw(3);
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(HeadlessFlipWaitTarget(), first + 20 * kMs);
+  EXPECT_EQ(HostClockCount(), first + 20 * kMs);
+  EXPECT_EQ(HeadlessFlipCount(), 3u);
+  EXPECT_EQ(shown(), 3);
+  HeadlessSleepThroughFlips(false);
+  // Nothing new: shown again 200 ms after it was last, and not before.
+  const uint64_t shownAt = HostClockCount();
+  HeadlessSetClock(shownAt + 199 * kMs);
+  ASSERT_EQ(primary->Flip(nullptr, 0), DD_OK);
+  EXPECT_EQ(HeadlessFlipCount(), 3u);
+  HeadlessSetClock(shownAt + 200 * kMs);
+  ASSERT_EQ(primary->Flip(nullptr, 0), DD_OK);
+  EXPECT_EQ(HeadlessFlipCount(), 4u);
+  EXPECT_EQ(HeadlessFrames().back().flips, 2u);
+  EXPECT_EQ(shown(), 3);
+  // Without a refresh every flip is shown, changed or not.
+  HeadlessSetPresentInterval(0);
+  ASSERT_EQ(primary->Flip(nullptr, 0), DD_OK);
+  ASSERT_EQ(primary->Flip(nullptr, 0), DD_OK);
+  EXPECT_EQ(HeadlessFlipCount(), 6u);
 }
 
 TEST_F(DirectDrawTest, CreateSurfaceRefusesWhatDirectDrawRefuses) {
@@ -214,9 +273,8 @@ TEST_F(DirectDrawTest, BlitsWhoseRectanglesDoNotFitFailAndWriteNothing) {
   RECT destOutside = {35, 25, 45, 33};
   RECT destInverted = {10, 10, 5, 20};
   DDBLTFX fill = FillOf(5);
-  EXPECT_EQ(dest->Blt(&destOutside, src, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+  EXPECT_EQ(dest->Blt(&destOutside, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill), DDERR_INVALIDRECT);
   EXPECT_EQ(dest->Blt(&destInverted, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill), DDERR_INVALIDRECT);
-  EXPECT_EQ(dest->Blt(nullptr, src, &outsideSource, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
   EXPECT_EQ(ReadPixels(dest), before);
   // Exactly at the corner fits.
   EXPECT_EQ(dest->BltFast(30, 22, src, nullptr, DDBLTFAST_WAIT), DD_OK);
@@ -233,7 +291,7 @@ TEST_F(DirectDrawTest, BlitParametersAreChecked) {
   EXPECT_EQ(dest->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, nullptr), DDERR_INVALIDPARAMS);
   EXPECT_EQ(dest->Blt(nullptr, nullptr, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDPARAMS);
   EXPECT_EQ(dest->BltFast(0, 0, nullptr, nullptr, DDBLTFAST_WAIT), DDERR_INVALIDPARAMS);
-  EXPECT_EQ(dest->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_DESTCOLORKEY), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(dest->BltFast(0, 0, src, nullptr, 0x100), DDERR_INVALIDPARAMS);
   EXPECT_EQ(dest->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY), DDERR_NOCOLORKEY);
   src->Release();
   dest->Release();
@@ -282,20 +340,56 @@ TEST_F(DirectDrawTest, BltFastWithSourceKeyLeavesKeyedPixelsAndHonoursTheSourceR
   dest->Release();
 }
 
-TEST_F(DirectDrawTest, BltStretchesAndCopiesWithinOneSurfaceWithoutSmearing) {
-  IDirectDrawSurface7* src = MakeOffscreenSurface(display, 2, 2);
+// What the game never draws with is not done: each answers DDERR_UNSUPPORTED, names
+// itself in one line, and changes neither picture nor key.
+TEST_F(DirectDrawTest, WhatTheGameNeverDrawsWithIsUnsupportedInOneLine) {
   IDirectDrawSurface7* dest = MakeOffscreenSurface(display, 8, 8);
-  WritePixels(src, [](int x, int y) { return static_cast<uint8_t>(10 + x + 2 * y); });
-  RECT big = {0, 0, 4, 4};
-  ASSERT_EQ(dest->Blt(&big, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
-  std::vector<uint8_t> pixels = ReadPixels(dest);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(pixels[y * 8 + x], 10 + x / 2 + 2 * (y / 2)) << x << "," << y;
-  // Overlapping copy one pixel to the right: the source is read before it is overwritten.
-  WritePixels(dest, [](int x, int) { return static_cast<uint8_t>(x); });
-  ASSERT_EQ(dest->BltFast(1, 0, dest, &big, DDBLTFAST_WAIT), DD_OK);
-  pixels = ReadPixels(dest);
-  EXPECT_EQ((std::vector<uint8_t>(pixels.begin(), pixels.begin() + 6)), (std::vector<uint8_t>{0, 0, 1, 2, 3, 5}));
+  IDirectDrawSurface7* src = MakeOffscreenSurface(display, 4, 4);
+  WritePixels(dest, Pattern);
+  WritePixels(src, [](int, int) { return 200; });
+  DDCOLORKEY key = {7, 7};
+  ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+  DDCOLORKEY range = {1, 9};
+  DDBLTFX fx = FillOf(3);
+  fx.ddckDestColorkey = range;
+  RECT same = {0, 0, 4, 4}, big = {0, 0, 8, 8};
+  DDSURFACEDESC2 keyed = {};
+  keyed.dwSize = sizeof keyed;
+  keyed.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_CKSRCBLT;
+  keyed.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+  keyed.dwWidth = keyed.dwHeight = 4;
+  keyed.ddckCKSrcBlt = range;
+  IDirectDrawSurface7* made = nullptr;
+  struct Case {
+    const char* line;
+    std::function<HRESULT()> call;
+  };
+  const std::vector<Case> cases = {
+      {"Blt from a surface (BltFast copies)", [&] { return dest->Blt(&same, src, nullptr, DDBLT_WAIT, nullptr); }},
+      {"Blt with flags beyond a colour fill",
+       [&] { return dest->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_KEYDESTOVERRIDE, &fx); }},
+      {"Blt from a surface (BltFast copies)", [&] { return dest->Blt(&big, src, nullptr, DDBLT_KEYSRC, nullptr); }},
+      {"BltFast with a destination colour key", [&] { return dest->BltFast(0, 0, src, nullptr, DDBLTFAST_DESTCOLORKEY); }},
+      {"BltFast within one surface", [&] { return dest->BltFast(4, 4, dest, &same, DDBLTFAST_WAIT); }},
+      {"a destination colour key", [&] { return dest->SetColorKey(DDCKEY_DESTBLT, &key); }},
+      {"a colour key range", [&] { return src->SetColorKey(DDCKEY_SRCBLT | DDCKEY_COLORSPACE, &range); }},
+      {"a destination colour key", [&] { return src->GetColorKey(DDCKEY_DESTBLT, &range); }},
+      {"a colour key given to CreateSurface (SetColorKey sets one)",
+       [&] { return display->CreateSurface(&keyed, &made, nullptr); }},
+  };
+  const std::vector<uint8_t> before = ReadPixels(dest);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.call(), DDERR_UNSUPPORTED);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("unsupported: ") + c.line + "\n");
+    EXPECT_EQ(ReadPixels(dest), before);
+  }
+  EXPECT_EQ(made, nullptr);
+  DDCOLORKEY kept = {};
+  ASSERT_EQ(src->GetColorKey(DDCKEY_SRCBLT, &kept), DD_OK);
+  EXPECT_EQ(kept.dwColorSpaceLowValue, 7u);
+  EXPECT_EQ(kept.dwColorSpaceHighValue, 7u);
   dest->Release();
   src->Release();
 }

@@ -28,6 +28,11 @@ bool Ready(int a,
            int b) {
   return a != b;
 }
+
+void Fill(char* out) {
+  char caption[32];
+  out[0017] = caption[1];
+}
 '''
 
 
@@ -58,6 +63,11 @@ class Operators(unittest.TestCase):
             (11, 'drop', 'dropped: Tally(total);'),
             (16, 'success', '[+return true;] at the start of the function'),
             (17, 'compare', 'return a [!=→==] b;'),
+            (22, 'constant', 'out[[0017→020]] = caption[1];'),
+            (22, 'constant', 'out[[0017→016]] = caption[1];'),
+            (22, 'constant', 'out[0017] = caption[[1→2]];'),
+            (22, 'constant', 'out[0017] = caption[[1→0]];'),
+            (22, 'drop', 'dropped: out[0017] = caption[1];'),
         ]))
 
     def test_only_the_lines_asked_for(self):

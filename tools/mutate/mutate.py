@@ -9,9 +9,11 @@
 Each mutant changes one place (a comparison flipped, a constant moved by one, a statement
 dropped, a branch swapped, an early success) in a copy of the working tree under the
 mutation build folder, so neither the sources nor any other build are touched. It is
-rebuilt incrementally and the fast suite runs (everything but the end-to-end and fuzzing
-tests, stopping at the first failure); a mutant that lives is run again with those. A
-mutant whose object code is the original's is reported as equivalent without a run.
+rebuilt incrementally and the fast suite runs (everything but the end-to-end tests,
+stopping at the first failure); a mutant that lives is run again with those, and one
+they fail is run again on the failed ones, so that a test that failed by chance on a
+busy machine kills nothing. The fuzzers are left out: they look for crashes at random.
+A mutant whose object code is the original's is reported as equivalent without a run.
 At the end: a table by folder, and every survivor with file:line and its change.
 """
 import argparse
@@ -35,7 +37,7 @@ ROOT = Path(__file__).resolve().parents[2]
 SOURCE_SUFFIXES = ('.cpp', '.h', '.c')
 # Code under these folders is the suite or its tools, not what the suite checks.
 NOT_MUTATED = ('tests/', 'bench/', 'fuzz/', 'tools/')
-SLOW_TESTS = r'^(e2e_|fuzz_run_|fuzz_build$|make_run_)'
+SLOW_TESTS = r'^(e2e_|make_run_)'
 
 
 class Interrupted(Exception):
@@ -222,15 +224,16 @@ def main():
 
     def stop(signum, frame):
         raise Interrupted()
-    signal.signal(signal.SIGTERM, stop)
-    signal.signal(signal.SIGHUP, stop)
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, stop)
 
     folder = Path(args.build)
     tree, build = folder / 'tree', folder / 'build'
     tree.mkdir(parents=True, exist_ok=True)
     sync_tree(tree)
     # Warnings stay warnings: a mutant that leaves a parameter unused still builds and runs.
-    subprocess.run(['cmake', '-S', str(tree), '-B', str(build), '-DGORVIX_TESTS=ON', '-DGORVIX_WERROR=OFF'],
+    subprocess.run(['cmake', '-S', str(tree), '-B', str(build), '-DGORVIX_TESTS=ON', '-DGORVIX_WERROR=OFF',
+                    '-DGORVIX_FUZZ_IN_TESTS=OFF'],
                    check=True, stdout=subprocess.DEVNULL)
     build_cmd = ['cmake', '--build', str(build), '-j', str(args.jobs)]
     print("building the unchanged tree ...", flush=True)
@@ -243,7 +246,7 @@ def main():
         print("the fast suite fails on the unchanged tree: mend that first", file=sys.stderr)
         return 1
     # A mutant that makes a test hang fails it by timing out.
-    timeout = max(60, int(seconds * 3))
+    timeout = max(30, int(seconds * 2))
     print(f"the fast suite passes in {seconds:.0f} s; each mutant gets {timeout} s", flush=True)
     original_code = {}
     for path in {m.path for m in picked}:
@@ -256,6 +259,7 @@ def main():
             text = source.read_text(encoding='utf-8', errors='surrogateescape')
             label = f"{m.path}:{m.line}  {m.operator:8} {m.describe(text)}"
             print(f"[{i}/{len(picked)}] {label}", end=' ... ', flush=True)
+            began = time.monotonic()
             with applied(source, m.apply(text)):
                 built, _ = run(build_cmd)
                 if not built or (m.path.endswith(('.cpp', '.c')) and not original_code[m.path]):
@@ -267,10 +271,10 @@ def main():
                     if not passed:
                         outcome = 'killed'
                     else:
-                        passed, _ = run(['ctest', '-j', str(args.jobs), '-R', SLOW_TESTS, '--timeout', '600'],
-                                        cwd=build)
+                        slow = ['ctest', '-j', str(args.jobs), '-R', SLOW_TESTS, '--timeout', '600']
+                        passed = run(slow, cwd=build)[0] or run(slow + ['--rerun-failed'], cwd=build)[0]
                         outcome = 'killed by the end-to-end tests' if not passed else 'survived'
-            print(outcome, flush=True)
+            print(f"{outcome} ({time.monotonic() - began:.0f} s)", flush=True)
             results.append((m, label, outcome))
     except (KeyboardInterrupt, Interrupted):
         print("\ninterrupted: the tree is restored; the results so far:")

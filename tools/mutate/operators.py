@@ -102,6 +102,7 @@ INTEGER = re.compile(r'(?<![\w.])(0[xX][0-9a-fA-F]+|\d+)([uUlL]*)(?![\w.\'])')
 # Lines whose integers are not values a mutant could move: sizes checked at compile
 # time, and the bit widths and alignments of declarations.
 NO_CONSTANTS = re.compile(r'\bstatic_assert\b|\balignas\b|\btemplate\b')
+ARRAY_SIZE = re.compile(r'[uUlL]*\s*\]')
 KEYWORDS_NOT_STATEMENTS = {
     'return', 'break', 'continue', 'goto', 'case', 'default', 'using', 'typedef',
     'const', 'constexpr', 'static', 'auto', 'virtual', 'friend', 'explicit', 'enum',
@@ -162,10 +163,18 @@ def mutants(path, text, lines=None):
             for m in COMPARISON.finditer(row):
                 add(number, begin + m.start(), begin + m.end(), FLIPPED[m.group(1)], 'compare')
             if not NO_CONSTANTS.search(row):
+                declared = DECLARATION.match(stripped) is not None
                 for m in INTEGER.finditer(row):
+                    # The size of an array declared ("char caption[32];") only moves its end.
+                    if declared and ARRAY_SIZE.match(row, m.end()) and row[:m.start()].rstrip().endswith('['):
+                        continue
                     digits = m.group(1)
-                    value = int(digits, 0)
-                    base = hex if digits.lower().startswith('0x') else str
+                    if digits.lower().startswith('0x'):
+                        value, base = int(digits, 16), hex
+                    elif len(digits) > 1 and digits.startswith('0'):
+                        value, base = int(digits, 8), lambda v: f'0{v:o}'
+                    else:
+                        value, base = int(digits), str
                     s, e = begin + m.start(1), begin + m.end(1)
                     add(number, s, e, base(value + 1), 'constant')
                     if value > 0:

@@ -117,8 +117,9 @@ void CountTimeBonus(float bonus) {
   FillWith(whiteFill, 0xFFFFFF);
   char text[200];
   MSG quit;
-  // A program asked to end stops counting: the main loop then takes the quit.
-  while (bonus > 0 && !PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_NOREMOVE)) {
+  // A program asked to close or to end stops counting (WM_CLOSE to WM_QUIT, the
+  // session's end between them): the main loop then takes the message.
+  while (bonus > 0 && !PeekMessageA(&quit, NULL, WM_CLOSE, WM_QUIT, PM_NOREMOVE)) {
     gBackBuffer->Blt(&box, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &whiteFill);
     HDC dc = nullptr;
     const HRESULT hr = gBackBuffer->GetDC(&dc);

@@ -28,9 +28,11 @@ BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount) {
 
 namespace {
 SleepHook gSleepHook = nullptr;
+SleepCutShort gSleepCutShort = nullptr;
 }
 
 void SetSleepHook(SleepHook hook) { gSleepHook = hook; }
+void SetSleepCutShort(SleepCutShort cutShort) { gSleepCutShort = cutShort; }
 
 void WINAPI Sleep(DWORD dwMilliseconds) {
   // A program that sleeps keeps its windows alive: the host's events are taken in
@@ -38,6 +40,7 @@ void WINAPI Sleep(DWORD dwMilliseconds) {
   constexpr DWORD kSlice = 10;
   if (gSleepHook) gSleepHook();
   do {
+    if (gSleepCutShort && gSleepCutShort()) return;
     const DWORD slice = dwMilliseconds < kSlice ? dwMilliseconds : kSlice;
     HostSleepMicroseconds(static_cast<uint64_t>(slice) * 1000);
     HostPumpEvents();

@@ -7,6 +7,7 @@
 
 #include "platform/user/keymap.h"
 #include "platform/kernel/code_page.h"
+#include "platform/kernel/sleep_hook.h"
 #include "platform/user/window_object.h"
 
 namespace {
@@ -158,6 +159,13 @@ void OnHostEvent(const HostEvent& event, void*) {
   }
 }
 
+// A window asked by the desktop to close, or a posted quit, waits: the program is on
+// its way out, and its sleeps end at once.
+bool CloseOrQuitWaiting() {
+  return gQuitPosted ||
+         std::any_of(gQueue.begin(), gQueue.end(), [](const QueuedMessage& q) { return q.msg.message == WM_CLOSE; });
+}
+
 bool Matches(const MSG& msg, HWND hWnd, UINT filterMin, UINT filterMax) {
   if (hWnd == reinterpret_cast<HWND>(-1)) {
     if (msg.hwnd) return false;
@@ -185,6 +193,7 @@ void WindowSystemStart() {
   if (started) return;
   started = true;
   HostAddEventSink(OnHostEvent, nullptr);
+  SetSleepCutShort(CloseOrQuitWaiting);
 }
 
 void WindowSystemClearQueue() {

@@ -209,6 +209,23 @@ class Quitting(Session):
                 self.gone(game)
                 game.close()
 
+    def test_a_quit_while_the_bonus_counts_ends_the_game(self):
+        # F7 a moment into the first level: a bonus of about 199 points, counted for 4 s,
+        # then the final points for 2 s; the quit comes half a second into the count.
+        for name, ask in (("SIGTERM", lambda game, window: game.process.send_signal(signal.SIGTERM)),
+                          ("the window manager's close", lambda game, window: self.display.ask_to_close(window))):
+            with self.subTest(name):
+                game = self.start()
+                window = self.play(game)
+                game.key("F1")
+                time.sleep(0.3)
+                game.key("F7")
+                time.sleep(0.5)
+                self.assertIsNone(game.process.poll(), "the game ended before the quit")
+                ask(game, window)
+                self.gone(game)
+                game.close()
+
     def test_sigterm_ends_a_message_box(self):
         game = self.start(extra_env={"SDL_AUDIODRIVER": "no-such-driver"})
         dialog = self.launcher(game)

@@ -52,6 +52,7 @@ struct Outcome {
   bool soundDeviceInPlay = false;
   bool objectsDeletedAtEnd = false;
   double secondsAtEnd = 0;  // the virtual clock when WinMain returned
+  double secondsAtRequest = 0;  // and when the script asked the program to end
   float lastPoints = 0;     // the points as last seen during the run
   int leftmostX = 0, rightmostX = 0;  // where the dragon walked in play
   bool missileFlew = false;
@@ -123,9 +124,10 @@ struct Script {
   std::function<void(HWND dialog, uint64_t now)> launcher;
   std::function<void(HWND window, uint64_t now)> game;
   std::function<void()> before;  // in the child, before WinMain
-  // Sends the signal to the program (once) at the first pump at which the condition holds.
+  // Asks the program to end (once) at the first pump at which the condition holds: with
+  // the signal, or, when there is none, by the desktop's close of the game window.
   int signal = 0;
-  std::function<bool()> signalWhen;
+  std::function<bool()> requestWhen;
   // Called at every pump once the game window is shown, with the time since then.
   std::function<void(HWND window, double seconds)> inGame;
 };
@@ -133,7 +135,7 @@ struct Script {
 std::string Serialise(const Outcome& o) {
   std::ostringstream out;
   out << o.exitCode << '\n' << o.gameWindowShown << ' ' << o.introShown << ' ' << o.ticksAlive << ' '
-      << o.lowestPoints << ' ' << o.highestLevel << ' ' << o.soundDeviceInPlay << ' ' << o.objectsDeletedAtEnd << ' ' << o.secondsAtEnd << ' ' << o.lastPoints << ' ' << o.leftmostX << ' ' << o.rightmostX << ' ' << o.missileFlew << ' ' << o.lastX << '\n'
+      << o.lowestPoints << ' ' << o.highestLevel << ' ' << o.soundDeviceInPlay << ' ' << o.objectsDeletedAtEnd << ' ' << o.secondsAtEnd << ' ' << o.secondsAtRequest << ' ' << o.lastPoints << ' ' << o.leftmostX << ' ' << o.rightmostX << ' ' << o.missileFlew << ' ' << o.lastX << '\n'
       << o.nameInPlay << '\n' << o.boxes.size() << '\n';
   for (const auto& b : o.boxes) out << b << '\n';
   out << o.errors;
@@ -145,7 +147,7 @@ Outcome Deserialise(const std::string& text) {
   std::istringstream in(text);
   size_t boxes = 0;
   in >> o.exitCode >> o.gameWindowShown >> o.introShown >> o.ticksAlive >> o.lowestPoints >> o.highestLevel >>
-      o.soundDeviceInPlay >> o.objectsDeletedAtEnd >> o.secondsAtEnd >> o.lastPoints >> o.leftmostX >> o.rightmostX >> o.missileFlew >> o.lastX;
+      o.soundDeviceInPlay >> o.objectsDeletedAtEnd >> o.secondsAtEnd >> o.secondsAtRequest >> o.lastPoints >> o.leftmostX >> o.rightmostX >> o.missileFlew >> o.lastX;
   in.ignore();
   std::getline(in, o.nameInPlay);
   in >> boxes;
@@ -169,7 +171,7 @@ Outcome RunProgram(const Script& script) {
     dup2(fileno(errors), STDERR_FILENO);
     if (script.before) script.before();
     Outcome o;
-    bool launcherSeen = false, gameSeen = false, signalled = false;
+    bool launcherSeen = false, gameSeen = false, requested = false;
     uint64_t gameSeenAt = 0;
     if (script.signal) HostCatchQuitSignals();
     HeadlessSetPumpHook([&] {
@@ -190,9 +192,17 @@ Outcome RunProgram(const Script& script) {
         if (script.game) script.game(game, now);
       }
       if (gPlayer) o.lastPoints = gPlayer->Points();
-      if (script.signal && !signalled && script.signalWhen()) {
-        signalled = true;
-        raise(script.signal);
+      if (script.requestWhen && !requested && script.requestWhen()) {
+        requested = true;
+        o.secondsAtRequest = static_cast<double>(now) / kHeadlessClockFrequency;
+        if (script.signal) {
+          raise(script.signal);
+        } else {
+          HostEvent close;
+          close.type = HOST_EVENT_CLOSE;
+          close.window = WindowHost(game);
+          HeadlessQueueEvent(close, now);
+        }
       }
       if (gameSeen && script.inGame)
         script.inGame(game, static_cast<double>(now - gameSeenAt) / kHeadlessClockFrequency);
@@ -464,7 +474,7 @@ TEST(Program, AQuitSignalEndsTheProgramThroughItsShutdownFromEveryState) {
       if (c.state == State::Play || c.state == State::TimeBonusCount) PressTo(window, kF1, now + 50 * kMs);
       if (c.state == State::TimeBonusCount) PressTo(window, kF7, now + 300 * kMs);
     };
-    script.signalWhen = [&] {
+    script.requestWhen = [&] {
       switch (c.state) {
         case State::Launcher: return launcherUp;
         case State::Intro: return gameUp;
@@ -481,6 +491,58 @@ TEST(Program, AQuitSignalEndsTheProgramThroughItsShutdownFromEveryState) {
     if (c.state == State::TimeBonusCount) {
       EXPECT_LT(o.lastPoints, 20) << "the count ran on after the quit";
     }
+  }
+}
+
+// A quit while the time bonus is counted, or in the pause that shows the final points,
+// ends that wait at once; keys pressed before it are still handled, and the program
+// ends through its shutdown.
+TEST(Program, AQuitWhileTheBonusCountsEndsItsWaitsAtOnce) {
+  const struct {
+    const char* name;
+    int signal;          // 0: the desktop's close of the game window
+    bool inFinalPause;   // else while the points are counted
+    bool f7Before;       // F7 pressed during the count, before the quit
+  } cases[] = {
+      {"SIGTERM while counting", SIGTERM, false, false},
+      {"SIGTERM in the final pause", SIGTERM, true, false},
+      {"the desktop's close while counting", 0, false, false},
+      {"the desktop's close in the final pause", 0, true, false},
+      {"SIGTERM after an F7 pressed while counting", SIGTERM, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script script;
+    script.signal = c.signal;
+    script.launcher = PressEnter;
+    HWND gameWindow = nullptr;
+    script.game = [&](HWND window, uint64_t now) {
+      gameWindow = window;
+      PressTo(window, kF1, now + 50 * kMs);
+      PressTo(window, kF7, now + 300 * kMs);  // a bonus of about 199: 4 s of counting
+    };
+    uint64_t countingSince = 0, finalSince = 0;
+    script.requestWhen = [&] {
+      if (gLevel != 2 || !gPlayer) return false;
+      const uint64_t now = HostClockCount();
+      if (!countingSince) {
+        countingSince = now;
+        if (c.f7Before) PressTo(gameWindow, kF7, now + 100 * kMs);
+      }
+      if (!finalSince && gPlayer->Points() >= 199) finalSince = now;
+      if (c.inFinalPause) return finalSince && now > finalSince + 500 * kMs;
+      return now > countingSince + 500 * kMs;
+    };
+    const Outcome o = RunProgram(script);
+    EXPECT_EQ(o.exitCode, 0) << o.errors;
+    EXPECT_TRUE(o.objectsDeletedAtEnd) << "the quit runs the shutdown";
+    EXPECT_TRUE(o.boxes.empty());
+    ASSERT_GT(o.secondsAtRequest, 0) << "the count was never reached";
+    EXPECT_LT(o.secondsAtEnd - o.secondsAtRequest, 0.5) << "a wait of the count ran on after the quit";
+    if (!c.inFinalPause) {
+      EXPECT_LT(o.lastPoints, 100) << "the count ran on after the quit";
+    }
+    EXPECT_EQ(o.highestLevel, c.f7Before ? 3 : 2) << "the F7 pressed before the quit is handled after the count";
   }
 }
 

@@ -223,6 +223,55 @@ TEST_F(WindowTest, SleepTakesInEventsWithoutDispatchingThem) {
   EXPECT_EQ(taken[0].wParam, static_cast<WPARAM>(VK_F7));
 }
 
+TEST_F(WindowTest, ASleepEndsOnceTheProgramIsAskedToCloseOrToEndAndItsKeysWait) {
+  const struct {
+    const char* what;
+    HostEventType type;  // HOST_EVENT_KEY_DOWN: a key alone, which does not end it
+    uint64_t atMs;       // when the request comes, into the sleep
+    uint64_t sleptMs;    // how long the sleep lasts then
+    UINT last;           // the message taken last afterwards
+  } cases[] = {
+      {"a quit request", HOST_EVENT_QUIT, 700, 700, WM_QUIT},
+      {"the desktop's close", HOST_EVENT_CLOSE, 700, 700, WM_CLOSE},
+      {"a request already waiting", HOST_EVENT_QUIT, 0, 0, WM_QUIT},
+      {"a key alone", HOST_EVENT_KEY_DOWN, 700, 2000, WM_KEYDOWN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
+    // Keys come before the request: they are taken after the sleep, in their order.
+    HostEvent f7 = Key(HOST_EVENT_KEY_DOWN, 0x41);
+    f7.window = WindowHost(window);
+    HeadlessQueueEvent(f7, start.QuadPart + 100 * kMs);
+    HostEvent request = c.type == HOST_EVENT_KEY_DOWN ? Key(HOST_EVENT_KEY_DOWN, 0x01) : HostEvent{};
+    request.type = c.type;
+    request.window = WindowHost(window);
+    if (c.atMs == 0) {
+      HeadlessQueueEvent(request);
+      HostPumpEvents();
+    } else {
+      HeadlessQueueEvent(request, start.QuadPart + c.atMs * kMs);
+    }
+    Sleep(2000);
+    QueryPerformanceCounter(&end);
+    // Within the slice of the sleep in which it came.
+    EXPECT_GE(static_cast<uint64_t>(end.QuadPart - start.QuadPart), c.sleptMs * kMs);
+    EXPECT_LE(static_cast<uint64_t>(end.QuadPart - start.QuadPart), (c.sleptMs + 10) * kMs);
+    MSG msg;
+    std::vector<UINT> taken;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_PAINT) taken.push_back(msg.message);
+    ASSERT_FALSE(taken.empty());
+    if (c.atMs > 0) {
+      EXPECT_EQ(taken.front(), static_cast<UINT>(WM_KEYDOWN)) << "the key before the request";
+    }
+    EXPECT_EQ(taken.back(), c.last);
+    WindowSystemClearQueue();
+    HeadlessClearEvents();
+  }
+}
+
 TEST_F(WindowTest, MouseGoesToTheChildUnderItUnlessThatChildLetsItThrough) {
   HWND frame = CreateWindowExA(0, "TESTFRAME", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, window,
                                reinterpret_cast<HMENU>(1), nullptr, nullptr);

@@ -174,5 +174,13 @@ source-tarball: deb
 test-dist: dist
 	python3 tests/dist/dist_test.py --dist $(DIST) --deb-build $(DEB_BUILD) --source $(CURDIR)
 
+# The package installed by apt-get into a fresh debootstrap --variant=minbase chroot
+# (which needs a Debian mirror; DEBIAN_MIRROR=... names another), and played from there
+# on a virtual display. Not in CI: it downloads a whole minimal system.
+test-deb-install:
+	@scripts/install-deps dist
+	@deb=$$($(MAKE) -s --no-print-directory deb | grep '^/.*\.deb$$') && \
+	  python3 tests/dist/deb_install_test.py --deb $$deb --work $(DEB_BUILD)/chroot
+
 clean:
 	rm -rf $(BUILD) $(INSTALL_BUILD) $(DEB_BUILD) $(DIST) $(WINDOWS_BUILD) $(WINDOWS_32_BUILD) $(WEB_BUILD)

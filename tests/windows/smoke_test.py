@@ -1,6 +1,7 @@
 """The Windows build played under Wine, from the unpacked zip: the launcher, a typed name,
 Enter, the intro, F1, the dragon walking, the name on the status panel, ESC with exit
-status 0; the same launcher with the other resource compiler's resources; and a missing
+status 0; the same launcher with the other resource compiler's resources; the launcher
+at 150 % laid out larger and the game in its mode; and a missing
 background ending start-up with its line, on standard error and in a message box, and
 exit status 1, without a crash."""
 import argparse
@@ -120,6 +121,24 @@ def launcher_shown(pixel, w, h):
     return face > 0.5 * (300 * 240) / 16 and caption > 100
 
 
+def dialog_width(pixel, w, h):
+    """The width of the dialog face's widest row in the desktop's middle band."""
+    widths = []
+    for y in range(h // 2 - 40, h // 2 + 40, 4):
+        xs = [x for x in range(0, w, 2) if pixel(x, y) == DIALOG_FACE]
+        if xs:
+            widths.append(max(xs) - min(xs))
+    return max(widths, default=0)
+
+
+# The system's DPI, as Windows' display settings set it.
+DPI_REGISTRY = r"""REGEDIT4
+
+[HKEY_CURRENT_USER\Control Panel\Desktop]
+"LogPixels"=dword:%08x
+"""
+
+
 def overlay_shown(pixel, w, h):
     """The 800 x 600 picture with an overlay screen (before the first F1, the intro):
     white inside its black frame."""
@@ -207,6 +226,41 @@ class WineSmoke(unittest.TestCase):
         program.focus(desktop)
         program.keys("Escape")
         self.assertEqual(program.wait(), 0, program.errors())
+
+    def set_dpi(self, dpi):
+        """The system's DPI for the programs started from now on (a new wineserver reads it)."""
+        registry = os.path.join(self.wine.folder, f"dpi-{dpi}.reg")
+        with open(registry, "w") as f:
+            f.write(DPI_REGISTRY % dpi)
+        env = self.wine.env()
+        env.pop("DISPLAY", None)
+        subprocess.run([self.wine.wine, "regedit", "/S", registry], env=env, check=True, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wine.close()
+
+    def test_at_150_percent_the_launcher_is_laid_out_larger_and_the_game_keeps_its_mode(self):
+        # The manifest declares the program aware of the system's DPI (Wine 8 lays out
+        # every program so; Windows stretches those that do not declare it): its launcher
+        # is laid out for 144 dots per inch, half as large again as at 96, and the game's
+        # 800 x 600 mode is still 800 x 600 pixels.
+        exe = os.path.join(self.folder, "gorvix.exe")
+        widths = {}
+        self.addCleanup(self.set_dpi, 96)
+        for dpi in (96, 144):
+            self.set_dpi(dpi)
+            program, desktop = self.launcher(exe, self.folder)
+            widths[dpi] = dialog_width(*program.shot(desktop))
+            if dpi == 144:
+                program.keys("Return")
+                program.wait_for(desktop, "the intro screen in 800 x 600", overlay_shown)
+                program.focus(desktop)
+                program.keys("Escape")
+                self.assertEqual(program.wait(), 0, program.errors())
+            else:
+                program.kill()
+        print("the launcher's width at 96 and 144 DPI:", widths, file=sys.stderr)
+        self.assertGreater(widths[96], 200)
+        self.assertAlmostEqual(widths[144] / widths[96], 1.5, delta=0.15)
 
     def test_missing_background_ends_start_up_with_its_line_and_its_box(self):
         workdir = tempfile.mkdtemp(prefix="gorvix-windows-nobg-")

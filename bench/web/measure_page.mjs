@@ -1,14 +1,21 @@
-// Plays the page in the system's Chromium and measures what a player gets there: ticks
-// per second at each level against its limit, the share of the page's main thread the
-// program keeps busy meanwhile, the time from loading the page to the launcher's first
-// picture, and the size of what is downloaded.
+// Plays the page in the system's Chromium and measures what it costs there beside a
+// reference page measured the same way in the same run (reference_page.html: the
+// plainest page that shows a picture like the game's at the same frame rate): the
+// launcher and the still intro screen as a share of a core on the page's main thread,
+// each level's CPU (the renderer process, all its threads) as a ratio to the reference
+// page at that level's frame rate, each level's ticks per second against its limit, the
+// time from loading the page to the launcher's first picture, and the size of what is
+// downloaded.
 //
-//   make bench-web      (or: cd tests/web && node ../../bench/web/measure_page.mjs)
+//   taskset -c 11,12 make bench-web   (or: cd tests/web && node ../../bench/web/measure_page.mjs)
 //
-// The layer's trace (?trace in the page's address) notes every keyboard read, and the
-// game reads the keyboard exactly once per tick; the page keeps the trace in the
-// program's file system, where this reads it.
+// CPU is the scheduler's own count (/proc/PID/task/*/schedstat, to the nanosecond) of
+// the browser's renderer processes, one page open at a time. The layer's trace (?trace
+// in the page's address) notes every keyboard read, and the game reads the keyboard
+// exactly once per tick; the page keeps the trace in the program's file system, where
+// this reads what was added since the last look.
 import { readdir, readFile, stat } from 'node:fs/promises';
+import { readdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -19,73 +26,172 @@ const SITE = process.env.GORVIX_SITE || join(here, '../../build-web/site');
 // Play goes on, life after life, until every level has this many ticks or the time is up.
 const TICKS = Number(process.env.TICKS || 300);
 const PLAY_SECONDS = Number(process.env.PLAY_SECONDS || 90);
+// How long each still screen and each of the reference page's rates is measured.
+const STILL_SECONDS = Number(process.env.STILL_SECONDS || 5);
 const INTERVALS = { 1: 0.04000000074505806, 2: 0.03000000074505806, 3: 0.02000000074505806 };
+// The targets: the launcher and the intro as shares of a core on the page's main
+// thread, play as a ratio to the reference page, the tick rates as a share of the limit.
+const TARGETS = { launcher: 0.01, intro: 0.02, play: 2, ticks: 0.98 };
 // A tick this much later than its interval is a late one; this long without any, the dragon died.
 const LATE_SECONDS = 0.001;
 const DEAD_SECONDS = 0.3;
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The times of the keyboard reads after the first `from` of them.
-async function readsAfter(page, from) {
-  const text = await page.evaluate(() => {
-    try { return window.gorvix.module.FS.readFile('trace.txt', { encoding: 'utf8' }); } catch { return ''; }
-  });
-  return text.split('\n').filter((l) => l.startsWith('keyboard-read')).map((l) => Number(l.split(' ')[1])).slice(from);
+// ---- CPU from /proc: the renderer processes among the browser's descendants.
+function children() {
+  const of = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const fields = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const parent = Number(fields.slice(fields.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!of.has(parent)) of.set(parent, []);
+      of.get(parent).push(Number(name));
+    } catch { /* gone meanwhile */ }
+  }
+  return of;
 }
 
-async function busySeconds(page) {
-  const metrics = await page.metrics();
-  return metrics.TaskDuration;
+function renderers(browserPid) {
+  const of = children(), found = [];
+  for (const pending = [browserPid]; pending.length;) {
+    const pid = pending.pop();
+    for (const child of of.get(pid) || []) {
+      pending.push(child);
+      try {
+        if (readFileSync(`/proc/${child}/cmdline`, 'utf8').includes('--type=renderer')) found.push(child);
+      } catch { /* gone meanwhile */ }
+    }
+  }
+  return found;
+}
+
+const runTime = (path) => {
+  try { return Number(readFileSync(path, 'utf8').split(' ')[0]); } catch { return 0; }
+};
+
+// Nanoseconds run so far by the renderers' main threads and by all their threads.
+function rendererCpu(browserPid) {
+  let main = 0, all = 0;
+  for (const pid of renderers(browserPid)) {
+    main += runTime(`/proc/${pid}/task/${pid}/schedstat`);
+    try {
+      for (const task of readdirSync(`/proc/${pid}/task`)) all += runTime(`/proc/${pid}/task/${task}/schedstat`);
+    } catch { /* gone meanwhile */ }
+  }
+  return { main, all, at: performance.now() };
+}
+
+// Shares of a core between two readings.
+function share(from, to) {
+  const wall = (to.at - from.at) * 1e6;
+  return { main: (to.main - from.main) / wall, all: (to.all - from.all) / wall };
+}
+
+async function measureStill(browserPid) {
+  const from = rendererCpu(browserPid);
+  await pause(STILL_SECONDS * 1000);
+  return share(from, rendererCpu(browserPid));
+}
+
+// ---- The reference page still and at each level's rate, laid out where the game's picture is.
+async function measureReference(browser, url, place) {
+  const out = {};
+  const pid = browser.process().pid;
+  for (const [what, fps] of [['still', 0], ...[1, 2, 3].map((level) => [level, 1 / INTERVALS[level]])]) {
+    const opened = await openPage(browser, `${url}reference.html?fps=${fps}&x=${place.x}&y=${place.y}` +
+                                           `&w=${place.width}&h=${place.height}`);
+    await pause(1000);
+    const drawnBefore = await opened.page.evaluate(() => window.drawn), at = performance.now();
+    out[what] = await measureStill(pid);
+    out[what].fps = (await opened.page.evaluate(() => window.drawn) - drawnBefore) / ((performance.now() - at) / 1000);
+    await opened.page.close();
+  }
+  return out;
+}
+
+// ---- The game.
+// The times of the keyboard reads noted since the last look; the trace is read from
+// where the last look ended, so looking costs the page little.
+async function newReads(page, reads) {
+  const text = await page.evaluate(() => {
+    const FS = window.gorvix.module.FS;
+    const look = window.benchTrace || (window.benchTrace = { at: 0 });
+    try {
+      const size = FS.stat('trace.txt').size;
+      const bytes = new Uint8Array(size - look.at);
+      const stream = FS.open('trace.txt', 'r');
+      FS.read(stream, bytes, 0, bytes.length, look.at);
+      FS.close(stream);
+      look.at = size;
+      return new TextDecoder().decode(bytes);
+    } catch {
+      return '';
+    }
+  });
+  const lines = (reads.rest + text).split('\n');
+  reads.rest = lines.pop();
+  for (const line of lines) if (line.startsWith('keyboard-read')) reads.times.push(Number(line.split(' ')[1]));
+  return reads.times.length;
 }
 
 // One life at a level: its ticks from the level's first to the dragon's death (or the
-// time left), and the main thread's busy time over the same span.
-async function playLife(page, seen, untilWall) {
-  let ticks = [];
-  for (let waited = 0; !ticks.length; waited += 20) {
+// time left), and the renderers' CPU over the same span.
+async function playLife(page, pid, reads, untilWall) {
+  const seen = reads.times.length;
+  for (let waited = 0; (await newReads(page, reads)) === seen; waited += 20) {
     if (waited > 15000) throw new Error('no tick came');
     await pause(20);
-    ticks = await readsAfter(page, seen);
   }
-  const startWall = performance.now(), startBusy = await busySeconds(page);
-  let lastWall = startWall, lastBusy = startBusy, lastNew = performance.now();
+  const start = rendererCpu(pid);
+  let last = start, lastNew = performance.now(), count = reads.times.length;
   while (performance.now() - lastNew < DEAD_SECONDS * 1000 && performance.now() < untilWall) {
     await pause(100);
-    const now = await readsAfter(page, seen);
-    if (now.length === ticks.length) continue;
-    ticks = now;
+    if ((await newReads(page, reads)) === count) continue;
+    count = reads.times.length;
     lastNew = performance.now();
-    [lastWall, lastBusy] = [lastNew, await busySeconds(page)];
+    last = rendererCpu(pid);
   }
-  return { ticks, seen: seen + ticks.length, wall: (lastWall - startWall) / 1000, busy: lastBusy - startBusy };
+  return { ticks: reads.times.slice(seen), main: last.main - start.main, all: last.all - start.all,
+           wall: (last.at - start.at) * 1e6 };
 }
 
-const site = await serveSite(SITE);
+const percent = (value) => `${(100 * value).toFixed(value < 0.1 ? 2 : 1)} %`;
+const met = (ok) => (ok ? 'met' : '**not met**');
+
+const site = await serveSite(SITE, [], { 'reference.html': await readFile(join(here, 'reference_page.html')) });
 const browser = await launchBrowser();
-let ok = true;  // every level within 2 % of its limit
+const pid = browser.process().pid;
+let ok = true;  // every target met
 try {
   const opened = await openPage(browser, site.url + '?trace');
   const { page } = opened;
   await waitFor(opened, () => window.gorvix.firstPicture !== null, 'the launcher', 20000);
-  const launcher = await page.evaluate(() => window.gorvix.firstPicture);
+  const launcherAfter = await page.evaluate(() => window.gorvix.firstPicture);
+  await pause(1000);
+  const launcher = await measureStill(pid);
   await page.keyboard.press('Enter');
   await waitFor(opened, () => [...window.gorvix.windows.values()].some((w) => w.width === 800), 'the game');
   await pause(1000);
+  const intro = await measureStill(pid);
+  const place = await page.evaluate(() => {
+    const box = document.querySelector('#screen canvas').getBoundingClientRect();
+    return { x: box.x, y: box.y, width: box.width, height: box.height };
+  });
   // Far left, facing left, breathing fire: the walkers from the left burn as they come,
   // and those from the right take seconds to arrive. A dragon that dies at level 1 or 2
   // goes on at the next (F7 counts the time bonus, then the next level's ticks start);
   // at level 3 a new game starts (F1).
   const levels = { 1: [], 2: [], 3: [] };
   const count = (level) => levels[level].reduce((sum, life) => sum + life.ticks.length, 0);
-  let seen = (await readsAfter(page, 0)).length;
+  const reads = { times: [], rest: '' };
+  await newReads(page, reads);
   await page.keyboard.down('ArrowLeft');
   await page.keyboard.down('ArrowDown');
   const untilWall = performance.now() + PLAY_SECONDS * 1000;
   await page.keyboard.press('F1');
   for (let level = 1; performance.now() < untilWall && [1, 2, 3].some((l) => count(l) < TICKS);) {
-    const life = await playLife(page, seen, untilWall);
-    seen = life.seen;
-    levels[level].push(life);
+    levels[level].push(await playLife(page, pid, reads, untilWall));
     if (level < 3) {
       await page.keyboard.press('F7');
       ++level;
@@ -96,12 +202,31 @@ try {
   }
   await page.keyboard.up('ArrowDown');
   await page.keyboard.up('ArrowLeft');
-  console.log('| level | limit (ticks/s) | measured (ticks/s) | share of limit | ticks (lives) | late ticks | ' +
-              'share without the first second of each life | main thread busy |');
-  console.log('|---|---|---|---|---|---|---|---|');
+  const sound = await page.evaluate(() => ({ frames: window.gorvix.audio.frames, starved: window.gorvix.audio.starved,
+                                             rate: window.gorvix.audio.context.sampleRate }));
+  await page.keyboard.press('Escape');
+  await waitFor(opened, () => window.gorvix.state === 'ended', 'the end');
+  await page.close();
+  const reference = await measureReference(browser, site.url, place);
+
+  console.log(`The page at ${place.width} x ${place.height} on a 1024 x 768 view; the reference page measured ` +
+              `after it in the same browser, at ${[1, 2, 3].map((l) => reference[l].fps.toFixed(1)).join(', ')} frames/s and still.`);
+  console.log();
+  console.log('| what | page main thread | renderer, all threads | reference page main thread | reference, all threads | ' +
+              'page / reference (all threads) | target |');
+  console.log('|---|---|---|---|---|---|---|');
+  for (const [what, cost, target] of [['launcher', launcher, TARGETS.launcher], ['intro screen', intro, TARGETS.intro]]) {
+    const still = reference.still;
+    ok = ok && cost.main <= target;
+    console.log(`| ${what} | ${percent(cost.main)} | ${percent(cost.all)} | ${percent(still.main)} | ${percent(still.all)} | ` +
+                `${(cost.all / still.all).toFixed(2)} x (reference still) | ≤ ${percent(target)} main thread: ` +
+                `${met(cost.main <= target)} |`);
+  }
+  const rows = [];
   for (const level of [1, 2, 3]) {
     const interval = INTERVALS[level];
-    let ticks = 0, seconds = 0, late = 0, settledTicks = 0, settledSeconds = 0, busy = 0, wall = 0;
+    const ref = reference[level];
+    let ticks = 0, seconds = 0, late = 0, settledTicks = 0, settledSeconds = 0, main = 0, all = 0, wall = 0;
     for (const life of levels[level]) {
       const t = life.ticks;
       if (t.length < 2) continue;
@@ -114,23 +239,29 @@ try {
           settledSeconds += t[i] - t[i - 1];
         }
       }
-      busy += life.busy;
+      main += life.main;
+      all += life.all;
       wall += life.wall;
     }
-    const share = ticks / seconds * interval, settled = settledTicks / settledSeconds * interval;
-    ok = ok && ticks >= 10 && share >= 0.98;
-    console.log(`| ${level} | ${(1 / interval).toFixed(1)} | ${(ticks / seconds).toFixed(2)} | ` +
-                `${(100 * share).toFixed(1)} % | ${ticks} (${levels[level].length}) | ${late} | ` +
-                `${(100 * settled).toFixed(1)} % | ${(100 * busy / wall).toFixed(1)} % |`);
+    const rate = ticks / seconds * interval, settled = settledTicks / settledSeconds * interval;
+    const ratio = all / wall / ref.all;
+    const good = ticks >= 10 && rate >= TARGETS.ticks && ratio <= TARGETS.play;
+    ok = ok && good;
+    console.log(`| level ${level} | ${percent(main / wall)} | ${percent(all / wall)} | ${percent(ref.main)} | ` +
+                `${percent(ref.all)} | ${ratio.toFixed(2)} x | ≤ ${TARGETS.play} x: ${met(ratio <= TARGETS.play)} |`);
+    rows.push(`| ${level} | ${(1 / interval).toFixed(1)} | ${(ticks / seconds).toFixed(2)} | ${percent(rate)} | ` +
+              `${ticks} (${levels[level].length}) | ${late} | ${percent(settled)} | ` +
+              `≥ ${percent(TARGETS.ticks)}: ${met(ticks >= 10 && rate >= TARGETS.ticks)} |`);
   }
-  const sound = await page.evaluate(() => ({ frames: window.gorvix.audio.frames, starved: window.gorvix.audio.starved,
-                                             rate: window.gorvix.audio.context.sampleRate }));
-  await page.keyboard.press('Escape');
-  await waitFor(opened, () => window.gorvix.state === 'ended', 'the end');
+  console.log();
+  console.log('| level | limit (ticks/s) | measured (ticks/s) | share of limit | ticks (lives) | late ticks | ' +
+              'share without the first second of each life | target |');
+  console.log('|---|---|---|---|---|---|---|---|');
+  for (const row of rows) console.log(row);
   console.log();
   console.log(`sound: ${(sound.frames / sound.rate).toFixed(1)} s rendered, ` +
               `${(1000 * sound.starved / sound.rate).toFixed(1)} ms of it played as silence for want of samples`);
-  console.log(`page load to the launcher's first picture: ${launcher.toFixed(0)} ms`);
+  console.log(`page load to the launcher's first picture: ${launcherAfter.toFixed(0)} ms`);
   for (const name of (await readdir(SITE)).filter((n) => /\.(wasm|js)$/.test(n)).sort()) {
     const bytes = await readFile(join(SITE, name));
     console.log(`${name}: ${(bytes.length / 1024).toFixed(0)} KiB, ${(gzipSync(bytes).length / 1024).toFixed(0)} KiB gzipped`);

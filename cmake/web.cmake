@@ -12,7 +12,7 @@ gorvix_sources(HOST_WEB_SOURCES platform/host/web)
 # can pass for a resource number.
 set(WEB_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_IMPORTS=[WebSleepTimer,WebYield,WebMessageBox,WebReadClipboard,WebOpenAudio]"
+  "-sASYNCIFY_IMPORTS=[WebSleep,WebYield,WebMessageBox,WebReadClipboard,WebOpenAudio]"
   -sGLOBAL_BASE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sEXIT_RUNTIME=1

@@ -52,17 +52,10 @@ function children() {
   return of;
 }
 
-function renderers(browserPid) {
-  const of = children(), found = [];
-  for (const pending = [browserPid]; pending.length;) {
-    const pid = pending.pop();
-    for (const child of of.get(pid) || []) {
-      pending.push(child);
-      try {
-        if (readFileSync(`/proc/${child}/cmdline`, 'utf8').includes('--type=renderer')) found.push(child);
-      } catch { /* gone meanwhile */ }
-    }
-  }
+// The browser's processes: its own and all it started.
+function browserProcesses(browserPid) {
+  const of = children(), found = [browserPid];
+  for (let i = 0; i < found.length; ++i) found.push(...(of.get(found[i]) || []));
   return found;
 }
 
@@ -70,22 +63,34 @@ const runTime = (path) => {
   try { return Number(readFileSync(path, 'utf8').split(' ')[0]); } catch { return 0; }
 };
 
-// Nanoseconds run so far by the renderers' main threads and by all their threads.
+function processTime(pid) {
+  let sum = 0;
+  try {
+    for (const task of readdirSync(`/proc/${pid}/task`)) sum += runTime(`/proc/${pid}/task/${task}/schedstat`);
+  } catch { /* gone meanwhile */ }
+  return sum;
+}
+
+// Nanoseconds run so far by the renderers' main threads, by all the renderers' threads,
+// and by every thread of the browser's processes.
 function rendererCpu(browserPid) {
-  let main = 0, all = 0;
-  for (const pid of renderers(browserPid)) {
+  let main = 0, all = 0, browser = 0;
+  for (const pid of browserProcesses(browserPid)) {
+    const time = processTime(pid);
+    browser += time;
+    let renderer = false;
+    try { renderer = readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer'); } catch { /* gone */ }
+    if (!renderer) continue;
     main += runTime(`/proc/${pid}/task/${pid}/schedstat`);
-    try {
-      for (const task of readdirSync(`/proc/${pid}/task`)) all += runTime(`/proc/${pid}/task/${task}/schedstat`);
-    } catch { /* gone meanwhile */ }
+    all += time;
   }
-  return { main, all, at: performance.now() };
+  return { main, all, browser, at: performance.now() };
 }
 
 // Shares of a core between two readings.
 function share(from, to) {
   const wall = (to.at - from.at) * 1e6;
-  return { main: (to.main - from.main) / wall, all: (to.all - from.all) / wall };
+  return { main: (to.main - from.main) / wall, all: (to.all - from.all) / wall, browser: (to.browser - from.browser) / wall };
 }
 
 async function measureStill(browserPid) {
@@ -153,7 +158,7 @@ async function playLife(page, pid, reads, untilWall) {
     last = rendererCpu(pid);
   }
   return { ticks: reads.times.slice(seen), main: last.main - start.main, all: last.all - start.all,
-           wall: (last.at - start.at) * 1e6 };
+           browser: last.browser - start.browser, wall: (last.at - start.at) * 1e6 };
 }
 
 const percent = (value) => `${(100 * value).toFixed(value < 0.1 ? 2 : 1)} %`;
@@ -213,20 +218,20 @@ try {
               `after it in the same browser, at ${[1, 2, 3].map((l) => reference[l].fps.toFixed(1)).join(', ')} frames/s and still.`);
   console.log();
   console.log('| what | page main thread | renderer, all threads | reference page main thread | reference, all threads | ' +
-              'page / reference (all threads) | target |');
-  console.log('|---|---|---|---|---|---|---|');
+              'page / reference (all threads) | target | whole browser: page, reference |');
+  console.log('|---|---|---|---|---|---|---|---|');
   for (const [what, cost, target] of [['launcher', launcher, TARGETS.launcher], ['intro screen', intro, TARGETS.intro]]) {
     const still = reference.still;
     ok = ok && cost.main <= target;
     console.log(`| ${what} | ${percent(cost.main)} | ${percent(cost.all)} | ${percent(still.main)} | ${percent(still.all)} | ` +
                 `${(cost.all / still.all).toFixed(2)} x (reference still) | ≤ ${percent(target)} main thread: ` +
-                `${met(cost.main <= target)} |`);
+                `${met(cost.main <= target)} | ${percent(cost.browser)}, ${percent(still.browser)} |`);
   }
   const rows = [];
   for (const level of [1, 2, 3]) {
     const interval = INTERVALS[level];
     const ref = reference[level];
-    let ticks = 0, seconds = 0, late = 0, settledTicks = 0, settledSeconds = 0, main = 0, all = 0, wall = 0;
+    let ticks = 0, seconds = 0, late = 0, settledTicks = 0, settledSeconds = 0, main = 0, all = 0, browser = 0, wall = 0;
     for (const life of levels[level]) {
       const t = life.ticks;
       if (t.length < 2) continue;
@@ -241,6 +246,7 @@ try {
       }
       main += life.main;
       all += life.all;
+      browser += life.browser;
       wall += life.wall;
     }
     const rate = ticks / seconds * interval, settled = settledTicks / settledSeconds * interval;
@@ -248,7 +254,8 @@ try {
     const good = ticks >= 10 && rate >= TARGETS.ticks && ratio <= TARGETS.play;
     ok = ok && good;
     console.log(`| level ${level} | ${percent(main / wall)} | ${percent(all / wall)} | ${percent(ref.main)} | ` +
-                `${percent(ref.all)} | ${ratio.toFixed(2)} x | ≤ ${TARGETS.play} x: ${met(ratio <= TARGETS.play)} |`);
+                `${percent(ref.all)} | ${ratio.toFixed(2)} x | ≤ ${TARGETS.play} x: ${met(ratio <= TARGETS.play)} | ` +
+                `${percent(browser / wall)}, ${percent(ref.browser)} |`);
     rows.push(`| ${level} | ${(1 / interval).toFixed(1)} | ${(ticks / seconds).toFixed(2)} | ${percent(rate)} | ` +
               `${ticks} (${levels[level].length}) | ${late} | ${percent(settled)} | ` +
               `≥ ${percent(TARGETS.ticks)}: ${met(ticks >= 10 && rate >= TARGETS.ticks)} |`);

@@ -229,7 +229,7 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
       else if (interval && !display.Active())
         HostWaitForEvent(now + interval);
       else
-        HostFlipWait(now);
+        HostFlipWait(now, false);
     }
     return DDERR_SURFACELOST;
   }
@@ -248,23 +248,25 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
   self->flipStamp = NextSurfaceStamp();
   DirectDrawObject& display = *self->owner;
   if (display.primary != self) {
-    if (wait) HostFlipWait(HostClockCount());
+    if (wait) HostFlipWait(HostClockCount(), false);
     return DD_OK;
   }
   const bool changed = NotePace(display, *self);
   const bool presented = PresentPrimary(display, false);
   if (wait) {
     if (!display.host || (changed && presented)) {
-      HostFlipWait(HostClockCount());
+      HostFlipWait(HostClockCount(), false);
     } else if (changed) {
-      // A new picture within one refresh of the last: the flip can be made at the next.
-      HostFlipWait(display.lastPresentCount + HostPresentInterval(display.host));
+      // A new picture within one refresh of the last: the flip can be made at the next,
+      // which a program drawing faster than the screen shows does not need to the microsecond.
+      HostFlipWait(display.lastPresentCount + HostPresentInterval(display.host), false);
       PresentPrimary(display, false);
     } else {
       const uint64_t now = HostClockCount();
       display.idleFlipCount = now;
       const uint64_t wake = WakeAfterIdleFlip(display, now);
-      HostFlipWait(wake);
+      // Only a program with a pace has a picture due at a known time.
+      HostFlipWait(wake, Paced(display));
       if (wake > now) NoteWakeUp(display, wake);
     }
   }

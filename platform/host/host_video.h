@@ -21,7 +21,9 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture);
 // one refresh of its display. 0: every flip is presented.
 uint64_t HostPresentInterval(HostWindow window);
 // The wait of a flip, until untilCount (at once when that has passed) or the first event,
-// as HostWaitForEvent. The headless host charges every flip a fixed half millisecond of
-// its virtual clock instead, whatever the wait asked for, so that scripted runs keep
-// their timing.
-void HostFlipWait(uint64_t untilCount);
+// as HostWaitForEvent. punctual: the program's next picture is expected then, so the wait
+// ends as close to its time as the host can manage; otherwise it may end a little late
+// (a host whose exact waits cost more than its plain ones takes the plain one). The
+// headless host charges every flip a fixed half millisecond of its virtual clock
+// instead, whatever the wait asked for, so that scripted runs keep their timing.
+void HostFlipWait(uint64_t untilCount, bool punctual);

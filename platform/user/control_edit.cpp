@@ -42,9 +42,14 @@ int TextWidth(const std::string& text, size_t count) {
   return FontTextWidth(text.data(), static_cast<int>(std::min(count, text.size())));
 }
 
-bool CaretPhaseOn(const EditState& s) {
-  const uint64_t elapsed = (HostClockCount() - s.blinkStart) * 1000 / HostClockFrequency();
-  return (elapsed / kBlinkMilliseconds) % 2 == 0;
+uint64_t BlinkCounts() { return kBlinkMilliseconds * HostClockFrequency() / 1000; }
+
+bool CaretPhaseOn(const EditState& s) { return (HostClockCount() - s.blinkStart) / BlinkCounts() % 2 == 0; }
+
+// In how many milliseconds (at least 1) the caret next turns on or off.
+uint64_t MillisecondsToBlink(const EditState& s) {
+  const uint64_t counts = BlinkCounts() - (HostClockCount() - s.blinkStart) % BlinkCounts();
+  return (counts * 1000 + HostClockFrequency() - 1) / HostClockFrequency();
 }
 
 // Scrolls so the caret stays inside the field, jumping a third of the field at a time.
@@ -336,8 +341,9 @@ MessageAnswer CaretMessage(HWND hwnd, EditState& s, UINT message) {
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case kIdleMessage:
-      if (GetFocus() == hwnd && CaretPhaseOn(s) != s.caretDrawn) InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
+      if (GetFocus() != hwnd) return 0;
+      if (CaretPhaseOn(s) != s.caretDrawn) InvalidateRect(hwnd, nullptr, FALSE);
+      return static_cast<LRESULT>(MillisecondsToBlink(s));
     default: return std::nullopt;
   }
 }

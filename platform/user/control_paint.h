@@ -9,7 +9,8 @@
 // Private messages of the window system; the program never sends them.
 // Draw yourself: wParam is a const Canvas* in your client coordinates, lParam a DrawPass.
 constexpr UINT kDrawControlMessage = 0x03F0;
-// Sent to the focus window while a dialog waits for input (the edit's caret blinks on it).
+// Sent to the focus window before a dialog waits for input (the edit's caret blinks on
+// it); the answer is in how many milliseconds it next changes by itself, 0 for never.
 constexpr UINT kIdleMessage = 0x03F1;
 
 enum DrawPass : LPARAM {

@@ -7,6 +7,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/user/control_classes.h"
@@ -19,8 +20,9 @@
 
 namespace {
 constexpr const char* kDialogClass = "#32770";
-// How long the modal loop waits when there is nothing to do: short enough to feel instant.
-constexpr uint64_t kIdleWaitMicroseconds = 2000;
+// The modal loop sleeps until the next event or the focus control's next change of its
+// own, and at most this long (in counts per second: a second) whatever it was told.
+constexpr uint64_t kLongestIdleWaitsPerSecond = 1;
 
 std::function<void(HWND)> gIdleHook;
 
@@ -133,11 +135,14 @@ void RunModalLoop(HWND dialog) {
       }
       continue;
     }
-    if (HWND focus = FocusWithin(dialog)) SendMessageA(focus, kIdleMessage, 0, 0);
+    HWND focus = FocusWithin(dialog);
+    const uint64_t change = focus ? static_cast<uint64_t>(SendMessageA(focus, kIdleMessage, 0, 0)) : 0;
     // What the idle message changed is painted before anyone looks.
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) continue;
     if (gIdleHook) gIdleHook(dialog);
-    HostSleepMicroseconds(kIdleWaitMicroseconds);
+    const uint64_t longest = HostClockFrequency() / kLongestIdleWaitsPerSecond;
+    const uint64_t wait = change ? std::min(change * HostClockFrequency() / 1000, longest) : longest;
+    HostWaitForEvent(HostClockCount() + wait);
   }
 }
 }  // namespace

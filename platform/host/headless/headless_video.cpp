@@ -85,7 +85,7 @@ uint64_t HostPresentInterval(HostWindow) { return R().presentInterval; }
 
 void HeadlessSetPresentInterval(uint64_t counts) { R().presentInterval = counts; }
 
-void HostFlipWait(uint64_t untilCount) {
+void HostFlipWait(uint64_t untilCount, bool) {
   R().flipWaitTarget = untilCount;
   if (R().sleeping && untilCount > HostClockCount())
     HeadlessSetClock(untilCount + R().wakeLateness);

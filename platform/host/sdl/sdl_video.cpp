@@ -240,4 +240,5 @@ uint64_t HostPresentInterval(HostWindow window) {
   return cache.interval;
 }
 
-void HostFlipWait(uint64_t untilCount) { HostWaitForEvent(untilCount); }
+// Sleeps on the desktop's connection wake on time either way.
+void HostFlipWait(uint64_t untilCount, bool) { HostWaitForEvent(untilCount); }

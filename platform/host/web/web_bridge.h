@@ -31,8 +31,10 @@ enum WebEventType : int32_t {
 
 extern "C" {
 // Waits: on a timer of at least this many milliseconds (browsers make short ones set
-// from timers nested five deep 4 ms).
-void WebSleepTimer(int milliseconds);
+// from timers nested five deep 4 ms); with forEvent, only until the page queues an event
+// for the program, if that comes first (at once when one is queued already). 1 when an
+// event ended it.
+int WebSleep(int milliseconds, int forEvent);
 // Waits: only for the browser to handle what is pending, with no timer.
 void WebYield();
 // The page's clock in milliseconds, microsecond-fine where the browser allows.
@@ -75,6 +77,12 @@ void WebRestAudio(int rest);
 // The logical size a window was made with; false for no such window.
 bool WebWindowSize(HostWindow window, int* width, int* height);
 
-// Waits until the host clock reaches the count: on timers while the wait is long,
-// handing the browser its turn without one for the last few milliseconds.
-void WebWaitUntil(uint64_t count);
+// How a wait of the web host ends.
+enum WebWaitFlags : unsigned {
+  WEB_WAIT_FOR_EVENT = 1,  // also at the page's first event for the program
+  WEB_WAIT_PUNCTUAL = 2,   // as close to its time as can be, not up to a millisecond late
+};
+
+// Waits until the host clock reaches the count, on the browser's timers; a punctual wait
+// runs out the last fraction of a millisecond on the clock without one.
+void WebWaitUntil(uint64_t count, unsigned flags);

@@ -20,10 +20,22 @@ std::map<HostWindow, std::pair<int, int>>& Sizes() {
 // A browser timer counts whole milliseconds and, set from a turn of the page's (never
 // from five timers deep, where browsers make it 4 ms), fires a tenth of a millisecond
 // or so after its time, a few in a hundred 1-3 ms late and rarely more (behind the page's
-// drawing): a wait sleeps on timers only until this long before its end, and takes the
-// browser's turns for the rest, where each turn costs the page's main thread.
-constexpr uint64_t kTimerFloorMicroseconds = 1000;
-constexpr uint64_t kTimerLateMicroseconds = 2000;
+// drawing): a punctual wait sleeps on timers only until this long before its end, and
+// runs out the rest on the clock (under a millisecond, where every turn handed to the
+// browser would cost as much).
+constexpr uint64_t kTimerMicroseconds = 1000;
+constexpr uint64_t kPunctualMarginMicroseconds = 200;
+// The page's events and its drawing come in the browser's turns: a program that runs on
+// without waiting (the loop of a flip about to be due) hands it one at least this often.
+constexpr uint64_t kLongestRunMicroseconds = 4000;
+uint64_t gLastTurn = 0;
+
+// True when an event ended the sleep.
+bool Sleep(uint64_t milliseconds, unsigned flags) {
+  const bool event = WebSleep(static_cast<int>(milliseconds), (flags & WEB_WAIT_FOR_EVENT) != 0) != 0;
+  gLastTurn = HostClockCount();
+  return event;
+}
 
 void RegisterKeysOnce() {
   static bool registered = false;
@@ -42,31 +54,30 @@ uint64_t HostClockCount() {
   return static_cast<uint64_t>((WebClockMilliseconds() - start) * 1000.0);
 }
 
-void WebWaitUntil(uint64_t count) {
-  for (;;) {
-    const uint64_t now = HostClockCount();
-    if (now >= count) return;
-    const uint64_t remaining = count - now;
-    if (remaining >= kTimerFloorMicroseconds + kTimerLateMicroseconds)
-      WebSleepTimer(static_cast<int>((remaining - kTimerLateMicroseconds) / 1000));
-    else
-      WebYield();
+void WebWaitUntil(uint64_t count, unsigned flags) {
+  const uint64_t now = HostClockCount();
+  const uint64_t left = count > now ? count - now : 0;
+  if (left > 0 && !(flags & WEB_WAIT_PUNCTUAL)) {
+    // One timer of the whole milliseconds up to the count: a little longer than asked, as
+    // a sleep may be, and without keeping the processor busy.
+    Sleep((left + kTimerMicroseconds - 1) / kTimerMicroseconds, flags);
+    return;
+  }
+  if (left >= kTimerMicroseconds + kPunctualMarginMicroseconds) {
+    // The whole milliseconds up to the margin on a timer; an event that cuts it short
+    // leaves the rest to the program, which has something to do.
+    if (Sleep((left - kPunctualMarginMicroseconds) / kTimerMicroseconds, flags)) return;
+  } else if (now - gLastTurn >= kLongestRunMicroseconds) {
+    WebYield();
+    gLastTurn = HostClockCount();
+  }
+  while (HostClockCount() < count) {
   }
 }
 
-void HostSleepMicroseconds(uint64_t microseconds) {
-  // A wait shorter than the shortest timer takes one timer: longer than asked, as a
-  // sleep may be, and without keeping the processor busy.
-  if (microseconds < kTimerFloorMicroseconds)
-    WebSleepTimer(static_cast<int>(microseconds / 1000));
-  else
-    WebWaitUntil(HostClockCount() + microseconds);
-}
+void HostSleepMicroseconds(uint64_t microseconds) { WebWaitUntil(HostClockCount() + microseconds, 0); }
 
-void HostWaitForEvent(uint64_t untilCount) {
-  // The page's events arrive while the browser has its turn, between the timers.
-  WebWaitUntil(untilCount);
-}
+void HostWaitForEvent(uint64_t untilCount) { WebWaitUntil(untilCount, WEB_WAIT_FOR_EVENT); }
 
 HostWindow HostCreateWindow(const HostWindowDesc& desc) {
   RegisterKeysOnce();

@@ -13,10 +13,10 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  WebSleepTimer__deps: ['$webResume'],
-  WebSleepTimer: function (milliseconds) {
+  WebSleep__deps: ['$webResume'],
+  WebSleep: function (milliseconds, forEvent) {
     return Asyncify.handleSleep(function (wakeUp) {
-      setTimeout(function () { webResume(wakeUp); }, milliseconds);
+      Module.page.sleep(milliseconds, !!forEvent, function (event) { webResume(wakeUp, event ? 1 : 0); });
     });
   },
 

@@ -12,14 +12,12 @@
 #include "platform/host/web/web_bridge.h"
 
 namespace {
-// The flip wakes this long before the program's next picture is expected, to be ready for it.
-constexpr uint64_t kDueEarlyMicroseconds = 1500;
-
 struct Shown {
   int width = 0, height = 0;
   uint32_t palette[256] = {};
-  std::vector<uint8_t> indices;  // what was last presented, row after row
-  std::vector<uint8_t> rgba;     // the same in colour, for the canvas
+  uint32_t colours[256] = {};     // the palette as the canvas's pixels
+  std::vector<uint8_t> indices;   // what was last presented, row after row
+  std::vector<uint32_t> rgba;     // the same in colour: bytes R, G, B, A in memory
 };
 
 std::map<HostWindow, Shown>& ShownPictures() {
@@ -27,12 +25,25 @@ std::map<HostWindow, Shown>& ShownPictures() {
   return shown;
 }
 
-void ToRgba(uint32_t rgb, uint8_t* out) {
-  out[0] = static_cast<uint8_t>(rgb >> 16);
-  out[1] = static_cast<uint8_t>(rgb >> 8);
-  out[2] = static_cast<uint8_t>(rgb);
-  out[3] = 0xFF;
+// 0x00RRGGBB as the canvas's bytes R, G, B, A (WebAssembly is little-endian).
+uint32_t ToRgba(uint32_t rgb) { return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF); }
+
+// Whether two rows are alike, eight bytes at a time (the C library's memcmp goes a byte
+// at a time, and most rows of a still picture are compared to their end).
+bool SameRow(const uint8_t* a, const uint8_t* b, size_t bytes) {
+  size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < bytes; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
+
+const uint8_t* Bytes(const std::vector<uint32_t>& rgba) { return reinterpret_cast<const uint8_t*>(rgba.data()); }
 }  // namespace
 
 // Where the page puts a window's picture in an area of device pixels, as every host
@@ -57,21 +68,22 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
     shown.width = picture.width;
     shown.height = picture.height;
     std::memcpy(shown.palette, picture.palette, sizeof shown.palette);
+    for (int i = 0; i < 256; ++i) shown.colours[i] = ToRgba(picture.palette[i]);
     shown.indices.assign(row * picture.height, 0);
-    shown.rgba.assign(row * picture.height * 4, 0);
+    shown.rgba.assign(row * picture.height, 0);
   }
   int top = -1, bottom = -1;
   for (int y = 0; y < picture.height; ++y) {
     const uint8_t* in = picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch;
     uint8_t* was = shown.indices.data() + y * row;
-    if (!whole && std::memcmp(in, was, row) == 0) continue;
+    if (!whole && SameRow(in, was, row)) continue;
     std::memcpy(was, in, row);
-    uint8_t* out = shown.rgba.data() + y * row * 4;
-    for (size_t x = 0; x < row; ++x) ToRgba(picture.palette[in[x]], out + 4 * x);
+    uint32_t* out = shown.rgba.data() + y * row;
+    for (size_t x = 0; x < row; ++x) out[x] = shown.colours[in[x]];
     if (top < 0) top = y;
     bottom = y + 1;
   }
-  if (top >= 0) WebPresent(static_cast<int>(window), shown.rgba.data(), picture.width, picture.height, top, bottom - top);
+  if (top >= 0) WebPresent(static_cast<int>(window), Bytes(shown.rgba), picture.width, picture.height, top, bottom - top);
 }
 
 void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch) {
@@ -80,26 +92,17 @@ void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch) {
   // The windows drawn this way (the launcher and its lists) are small: all of it each time.
   Shown& shown = ShownPictures()[window];
   shown.width = 0;  // a later indexed picture converts everything again
-  shown.rgba.resize(static_cast<size_t>(width) * height * 4);
+  shown.rgba.resize(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const uint32_t pixel = argb[static_cast<size_t>(y) * pitch + x];
-      ToRgba(pixel, shown.rgba.data() + (static_cast<size_t>(y) * width + x) * 4);
-    }
-  WebPresent(static_cast<int>(window), shown.rgba.data(), width, height, 0, height);
+    for (int x = 0; x < width; ++x)
+      shown.rgba[static_cast<size_t>(y) * width + x] = ToRgba(argb[static_cast<size_t>(y) * pitch + x]);
+  WebPresent(static_cast<int>(window), Bytes(shown.rgba), width, height, 0, height);
 }
 
 uint64_t HostPresentInterval(HostWindow) {
   return static_cast<uint64_t>(WebRefreshMicroseconds()) * HostClockFrequency() / 1'000'000;
 }
 
-void HostFlipWait(uint64_t untilCount) {
-  // Browser timers are coarse (whole milliseconds, now and then a few late): the
-  // flip wakes shortly before it was asked to, and when that is near it hands the
-  // browser its turn without a timer, so the picture is shown and the next tick starts
-  // on time.
-  if (untilCount <= HostClockCount() + kDueEarlyMicroseconds)
-    WebYield();
-  else
-    WebWaitUntil(untilCount - kDueEarlyMicroseconds);
+void HostFlipWait(uint64_t untilCount, bool punctual) {
+  WebWaitUntil(untilCount, WEB_WAIT_FOR_EVENT | (punctual ? WEB_WAIT_PUNCTUAL : 0));
 }

@@ -214,6 +214,40 @@ TEST_F(EditTest, TheCaretBlinksOnlyWhileTheFieldHasTheFocus) {
   Run();
 }
 
+// The dialog sleeps while nothing happens: until the caret's next blink, an event, or
+// at most a second; each step of the script runs when the dialog next looks up.
+TEST_F(EditTest, TheDialogSleepsUntilTheCaretsNextBlinkOrAnEvent) {
+  constexpr uint64_t kMillisecond = kHeadlessClockFrequency / 1000;
+  uint64_t typed = 0, tabbed = 0, keyAt = 0;
+  script.Type("ab")
+      .Then([&](HWND) { typed = HostClockCount(); })
+      .Then([&](HWND dialog) {
+        EXPECT_EQ(HostClockCount() - typed, 530 * kMillisecond) << "asleep until the caret turns off";
+        EXPECT_EQ(CaretColumn(dialog), -1);
+      })
+      .Then([&](HWND dialog) {
+        EXPECT_EQ(HostClockCount() - typed, 1060 * kMillisecond) << "and until it turns on again";
+        EXPECT_GE(CaretColumn(dialog), 0);
+        keyAt = HostClockCount() + 100 * kMillisecond;
+        for (const HostEventType type : {HOST_EVENT_KEY_DOWN, HOST_EVENT_KEY_UP}) {
+          HostEvent key = DialogScript::KeyEvent(type, dik::kHome, 0);
+          key.window = WindowHost(dialog);
+          HeadlessQueueEvent(key, keyAt);
+        }
+      })
+      .Then([&](HWND dialog) {
+        EXPECT_EQ(HostClockCount(), keyAt) << "an event before the blink wakes the dialog";
+        EXPECT_EQ(Selection(dialog), (std::pair<DWORD, DWORD>{0, 0}));
+      })
+      .Key(dik::kTab)
+      .Then([&](HWND) { tabbed = HostClockCount(); })
+      .Then([&](HWND) {
+        EXPECT_EQ(HostClockCount() - tabbed, 1000 * kMillisecond) << "with nothing due, a second at most";
+      });
+  Run();
+  EXPECT_EQ(script.StepsLeft(), 0u);
+}
+
 TEST_F(EditTest, ClicksPlaceTheCaretAndShiftClicksSelect) {
   script.Type("abcdef").Then([](HWND dialog) {
     HWND edit = GetDlgItem(dialog, kEditId);

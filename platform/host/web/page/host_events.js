@@ -13,8 +13,26 @@ export function modifiers(e) {
 }
 
 export class EventQueue {
-  constructor() { this.events = []; }
-  queue(event) { this.events.push(event); }
+  constructor() {
+    this.events = [];
+    this.waiter = null;
+  }
+
+  queue(event) {
+    this.events.push(event);
+    this.wakeOnEvent(this.waiter);
+  }
+
   take() { return this.events.shift(); }
   clear() { this.events.length = 0; }
+
+  // wake() comes once, at the next event queued, or soon when one is queued already
+  // (after the handler that queued it, so that all it queues is there for the program);
+  // null: no call.
+  wakeOnEvent(wake) {
+    this.waiter = wake;
+    if (!wake || !this.events.length) return;
+    this.waiter = null;
+    queueMicrotask(wake);
+  }
 }

@@ -10,7 +10,7 @@ import { Audio } from './audio.js';
 import { MessageBox } from './message_box.js';
 import { Clipboard } from './clipboard.js';
 import { Notes } from './notes.js';
-import { makeYield, Refresh } from './turns.js';
+import { makeYield, sleep, Refresh } from './turns.js';
 import { Life } from './life.js';
 import { keepOffline } from './offline.js';
 
@@ -53,6 +53,7 @@ document.querySelector('#fullscreen').addEventListener('click', toggleFullscreen
 const page = {
   parts: { events, keys, touch, gamepads, windows, audio, box, life },
   yieldNow: makeYield(),
+  sleep: (milliseconds, forEvent, wakeUp) => sleep(milliseconds, forEvent ? events : null, wakeUp),
   refreshMicroseconds: () => Math.round(refresh.microseconds),
   registerKey: (code, dik) => keys.register(code, dik),
   takeEvent: () => events.take(),

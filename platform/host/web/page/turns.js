@@ -1,5 +1,20 @@
 // The browser's turns as the program waits for them, and the display's refresh.
 
+// Wakes the program, wakeUp(event), after this many milliseconds on a timer or, given
+// the page's event queue, at the first event queued for it if that comes first.
+export function sleep(milliseconds, events, wakeUp) {
+  let done = false;
+  const wake = (event) => {
+    if (done) return;
+    done = true;
+    clearTimeout(timer);
+    if (events) events.wakeOnEvent(null);
+    wakeUp(event);
+  };
+  const timer = setTimeout(() => wake(false), milliseconds);
+  if (events) events.wakeOnEvent(() => wake(true));
+}
+
 // A message to ourselves comes back on the browser's next turn, with no timer and so
 // none of the browser's stretching of short timers.
 export function makeYield() {

@@ -1,32 +1,27 @@
-// GDI pixels: reading and writing single pixels, and the stretching copy between two
-// contexts, each colour becoming the nearest the target can show.
+// GDI pixels: reading and writing single pixels, and the stretching copy from one
+// picture into another, each colour becoming the nearest the target can show.
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/gdi_object.h"
+#include "platform/kernel/unsupported.h"
 
 namespace {
-// Where the pixels of one run of a stretch come from: for each of count target
-// positions, the source position, mirrored when the signs of the two sizes differ.
-// Positions beyond the source are -1.
+// Where the pixels of one run of a stretch come from: for each target position inside
+// targetLimit, the source position under its centre; -1 beyond the source. first is
+// the first target position inside.
 std::vector<int> SourcePositions(int targetStart, int targetSize, int targetLimit, int sourceStart, int sourceSize,
-                                 int sourceLimit, bool mirror, int& first) {
-  // Normalise both runs to a start and a positive size (a negative size runs backwards).
-  const int tSize = targetSize < 0 ? -targetSize : targetSize;
-  const int tLeft = targetSize < 0 ? targetStart + targetSize : targetStart;
-  const int sSize = sourceSize < 0 ? -sourceSize : sourceSize;
-  const int sLeft = sourceSize < 0 ? sourceStart + sourceSize : sourceStart;
-  int lo = tLeft < 0 ? 0 : tLeft;
-  int hi = tLeft + tSize > targetLimit ? targetLimit : tLeft + tSize;
+                                 int sourceLimit, int& first) {
+  const int lo = targetStart < 0 ? 0 : targetStart;
+  const int hi = targetStart + targetSize > targetLimit ? targetLimit : targetStart + targetSize;
   std::vector<int> positions;
   first = lo;
   if (hi <= lo) return positions;
   positions.resize(static_cast<size_t>(hi - lo));
   for (int t = lo; t < hi; ++t) {
-    int64_t i = t - tLeft;
-    if (mirror) i = tSize - 1 - i;
-    const int64_t s = sLeft + (2 * i + 1) * sSize / (2 * static_cast<int64_t>(tSize));
+    const int64_t i = t - targetStart;
+    const int64_t s = sourceStart + (2 * i + 1) * sourceSize / (2 * static_cast<int64_t>(targetSize));
     positions[static_cast<size_t>(t - lo)] = (s >= 0 && s < sourceLimit) ? static_cast<int>(s) : -1;
   }
   return positions;
@@ -56,22 +51,14 @@ BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, 
   GdiCanvas to, from;
   if (rop != SRCCOPY || !target || !source || !GdiCanvasOf(*target, to) || !GdiCanvasOf(*source, from)) return FALSE;
   if (wDest == 0 || hDest == 0 || wSrc == 0 || hSrc == 0) return FALSE;
+  // The game copies a picture from its bitmap into a surface, at any scale, never
+  // mirrored and never within one picture.
+  if (wDest < 0 || hDest < 0 || wSrc < 0 || hSrc < 0) return Unsupported("StretchBlt mirrored", FALSE);
+  if (from.top == to.top) return Unsupported("StretchBlt within one picture", FALSE);
   int firstX = 0, firstY = 0;
-  const std::vector<int> columns =
-      SourcePositions(xDest, wDest, to.width, xSrc, wSrc, from.width, (wDest < 0) != (wSrc < 0), firstX);
-  const std::vector<int> rows =
-      SourcePositions(yDest, hDest, to.height, ySrc, hSrc, from.height, (hDest < 0) != (hSrc < 0), firstY);
+  const std::vector<int> columns = SourcePositions(xDest, wDest, to.width, xSrc, wSrc, from.width, firstX);
+  const std::vector<int> rows = SourcePositions(yDest, hDest, to.height, ySrc, hSrc, from.height, firstY);
   if (columns.empty() || rows.empty()) return TRUE;
-
-  // Copying within one picture reads from a copy of it, so no pixel is read after it was written.
-  std::vector<uint8_t> snapshot;
-  if (from.top == to.top) {
-    const ptrdiff_t rowBytes = (static_cast<ptrdiff_t>(from.width) * from.bitCount + 7) / 8;
-    snapshot.resize(static_cast<size_t>(rowBytes) * from.height);
-    for (int y = 0; y < from.height; ++y) std::memcpy(&snapshot[static_cast<size_t>(y) * rowBytes], from.Row(y), rowBytes);
-    from.top = snapshot.data();
-    from.rowStep = rowBytes;
-  }
 
   // An indexed source maps each of its values once; a 24-bit one remembers what it mapped.
   uint32_t indexMap[256];

@@ -290,6 +290,13 @@ TEST_F(GdiSurfaceTest, StretchBltMapsEachColorToThePaletteAndStaysInsideTheSurfa
     }
   EXPECT_FALSE(StretchBlt(dc, 0, 0, 4, 4, memory, 0, 0, 2, 2, 0x00EE0086));  // only copying is known
   EXPECT_FALSE(StretchBlt(dc, 0, 0, 4, 4, nullptr, 0, 0, 2, 2, SRCCOPY));
+  // Mirrored or within one picture is not the game's: refused with a line each.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(StretchBlt(dc, 4, 0, -4, 4, memory, 0, 0, 2, 2, SRCCOPY));
+  EXPECT_FALSE(StretchBlt(dc, 0, 0, 4, 4, dc, 30, 10, 2, 2, SRCCOPY));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "unsupported: StretchBlt mirrored\nunsupported: StretchBlt within one picture\n");
+  EXPECT_EQ(Pixels(), pixels);
   DeleteDC(memory);
   DeleteObject(bitmap);
 }
@@ -309,14 +316,20 @@ TEST_F(GdiSurfaceTest, StretchBltOfAnIndexedPictureKeepsOrMapsItsValues) {
   struct Case {
     const char* name;
     const std::vector<uint32_t>* colors;
-    int x, width;                        // where it goes, 4 wide or stretched
-    std::vector<uint32_t> shown;         // the two rows as they land, from x
+    int x, width, height;                // where it goes, 4 by 2 or stretched
+    std::vector<uint32_t> shown;         // the rows as they land, from x
   };
+  // Stretched, each pixel shows the source pixel under its centre.
   const std::vector<Case> cases = {
-      {"its own colours", &own, 3, 4, {200, 201, 5, 250, 0, 17, 100, 255}},
-      {"over the left edge", &own, -1, 4, {201, 5, 250, 17, 100, 255}},
-      {"twice as wide", &own, 3, 8, {200, 200, 201, 201, 5, 5, 250, 250, 0, 0, 17, 17, 100, 100, 255, 255}},
-      {"another palette", &reversed, 3, 4, {55, 54, 250, 5, 255, 238, 155, 0}},
+      {"its own colours", &own, 3, 4, 2, {200, 201, 5, 250, 0, 17, 100, 255}},
+      {"over the left edge", &own, -1, 4, 2, {201, 5, 250, 17, 100, 255}},
+      {"twice as wide", &own, 3, 8, 2, {200, 200, 201, 201, 5, 5, 250, 250, 0, 0, 17, 17, 100, 100, 255, 255}},
+      {"one and a half times as wide", &own, 3, 6, 2, {200, 201, 201, 5, 250, 250, 0, 17, 17, 100, 255, 255}},
+      {"three quarters as wide", &own, 3, 3, 2, {200, 5, 250, 0, 100, 255}},
+      {"two and a half times as high", &own, 3, 4, 5,
+       {200, 201, 5, 250, 200, 201, 5, 250, 0, 17, 100, 255, 0, 17, 100, 255, 0, 17, 100, 255}},
+      {"half as high", &own, 3, 4, 1, {0, 17, 100, 255}},
+      {"another palette", &reversed, 3, 4, 2, {55, 54, 250, 5, 255, 238, 155, 0}},
   };
   ScopedWorkDirectory work;
   for (const Case& c : cases) {
@@ -332,13 +345,13 @@ TEST_F(GdiSurfaceTest, StretchBltOfAnIndexedPictureKeepsOrMapsItsValues) {
     HDC memory = CreateCompatibleDC(nullptr);
     SelectObject(memory, bitmap);
     Clear();
-    ASSERT_TRUE(StretchBlt(dc, c.x, 3, c.width, 2, memory, 0, 0, 4, 2, SRCCOPY));
+    ASSERT_TRUE(StretchBlt(dc, c.x, 3, c.width, c.height, memory, 0, 0, 4, 2, SRCCOPY));
     const std::vector<uint8_t> pixels = Pixels();
     const int left = std::max(c.x, 0);
-    const int across = static_cast<int>(c.shown.size()) / 2;
+    const int across = static_cast<int>(c.shown.size()) / c.height;
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 40; ++x) {
-        const bool inside = y >= 3 && y < 5 && x >= left && x < left + across;
+        const bool inside = y >= 3 && y < 3 + c.height && x >= left && x < left + across;
         const uint32_t want = inside ? c.shown[(y - 3) * across + (x - left)] : 17;
         ASSERT_EQ(pixels[y * 40 + x], want) << x << "," << y;
       }
@@ -371,34 +384,64 @@ TEST_F(GdiSurfaceTest, TextIsDrawnInTheTextColorOverATransparentOrOpaqueBackgrou
   EXPECT_GT(ink, 10);
   EXPECT_GT(paper, ink);
 
-  // Transparent: only the glyphs' pixels change, in the nearest colour to the text colour.
-  Clear();
-  SetTextColor(dc, RGB(255, 0, 0));
-  EXPECT_EQ(SetBkMode(dc, TRANSPARENT), OPAQUE);
-  ASSERT_TRUE(ExtTextOutA(dc, -3, 12, 0, nullptr, "Wide text", 9, nullptr));
-  pixels = Pixels();
-  int red = 0;
-  for (uint8_t p : pixels) {
-    ASSERT_TRUE(p == 17 || p == 200);
-    red += p == 200;
-  }
-  EXPECT_GT(red, 20);
-
-  // Clipped to a rectangle, with the rectangle filled first; a fresh context draws in black.
-  Clear();
-  SetBkColor(dc, RGB(0, 255, 0));
-  RECT box = {5, 5, 15, 10};
-  ASSERT_TRUE(ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &box, "MMMM", 4, nullptr));
-  pixels = Pixels();
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 40; ++x) {
-      const bool inBox = x >= 5 && x < 15 && y >= 5 && y < 10;
-      if (!inBox) {
-        ASSERT_EQ(pixels[y * 40 + x], 17) << x << "," << y;
-      } else {
-        ASSERT_TRUE(pixels[y * 40 + x] == 201 || pixels[y * 40 + x] == 0) << x << "," << y;
-      }
+  // Cut exactly at the picture's edges: transparent, only the glyphs' pixels change, in
+  // the nearest colour to the text colour; opaque, their cells are filled first.
+  struct Case {
+    const char* what;
+    const char* text;
+    int x, y;
+    int mode;
+    uint8_t ink, paper;  // palette indices of the text and background colours
+  };
+  const Case cases[] = {
+      {"across the left and bottom edges", "Wide text", -3, 12, TRANSPARENT, 200, 17},
+      {"across the top and right edges", "MWMW", 27, -4, OPAQUE, 200, 201},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear();
+    SetTextColor(dc, RGB(255, 0, 0));
+    SetBkColor(dc, RGB(0, 255, 0));
+    SetBkMode(dc, c.mode);
+    ASSERT_TRUE(ExtTextOutA(dc, c.x, c.y, 0, nullptr, c.text, lstrlenA(c.text), nullptr));
+    std::vector<uint8_t> want(40 * 20, 17);
+    int pen = c.x;
+    for (const char* ch = c.text; *ch; ++ch) {
+      const int advance = FontCharWidth(static_cast<unsigned char>(*ch), FontFace::Bold);
+      for (int gy = 0; gy < kFontLineHeight; ++gy)
+        for (int gx = 0; gx < advance; ++gx) {
+          const int x = pen + gx, y = c.y + gy;
+          if (x < 0 || x >= 40 || y < 0 || y >= 20) continue;
+          if (FontGlyphPixel(static_cast<unsigned char>(*ch), FontFace::Bold, gx, gy))
+            want[y * 40 + x] = c.ink;
+          else if (c.mode == OPAQUE)
+            want[y * 40 + x] = c.paper;
+        }
+      pen += advance;
     }
+    pixels = Pixels();
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) ASSERT_EQ(pixels[y * 40 + x], want[y * 40 + x]) << x << "," << y;
+    // Ink reaches every edge the text crosses.
+    const int leftOrRight = c.x < 0 ? 0 : 39, topOrBottom = c.y < 0 ? 0 : 19;
+    int inkOnColumn = 0, inkOnRow = 0;
+    for (int y = 0; y < 20; ++y) inkOnColumn += pixels[y * 40 + leftOrRight] == c.ink;
+    for (int x = 0; x < 40; ++x) inkOnRow += pixels[topOrBottom * 40 + x] == c.ink;
+    EXPECT_GT(inkOnColumn, 0);
+    EXPECT_GT(inkOnRow, 0);
+  }
+
+  // Clipping and opaque rectangles and given advances are not the game's: refused with
+  // one line, and nothing drawn.
+  Clear();
+  RECT box = {5, 5, 15, 10};
+  const INT advances[4] = {8, 8, 8, 8};
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &box, "MMMM", 4, nullptr));
+  EXPECT_FALSE(ExtTextOutA(dc, 0, 0, 0, nullptr, "MMMM", 4, advances));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "unsupported: ExtTextOutA with options, a rectangle or advances\n");
+  EXPECT_EQ(Pixels(), std::vector<uint8_t>(40 * 20, 17));
   SIZE size = {};
   ASSERT_TRUE(GetTextExtentPoint32A(dc, "Hi", 2, &size));
   EXPECT_EQ(size.cx, width);

@@ -106,7 +106,7 @@ bool DialogHandleMessage(HWND dialog, const MSG& msg) {
       if (code & DLGC_WANTMESSAGE) return false;
       switch (msg.wParam) {
         case VK_TAB: {
-          if (code & DLGC_WANTTAB) return false;
+          // No control of the layer wants Tab for itself: it always moves the focus.
           HWND next = NextTabStop(dialog, FocusIn(dialog), GetKeyState(VK_SHIFT) < 0);
           if (next) DialogSetFocus(next);
           return true;

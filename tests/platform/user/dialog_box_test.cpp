@@ -313,6 +313,46 @@ TEST_F(DialogBoxTest, DisabledControlsTakeNeitherClicksNorFocus) {
   EXPECT_TRUE(gCommands.empty());
 }
 
+// With no control focused, Tab starts at the first tab stop and Shift+Tab at the last; a
+// greyed button is pressed neither by Enter, nor Escape, nor its mnemonic, and is
+// again once it is enabled.
+TEST_F(DialogBoxTest, TabFromNowhereStartsAtAnEndAndAGreyedButtonIsNotPressedFromTheKeyboard) {
+  const DialogTemplate t = SmallDialog({
+      Item("Edit", "", 10, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 4, 4, 40, 14),
+      Item("Edit", "", 11, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 4, 20, 40, 14),
+      Item("Button", "&Cancel", IDCANCEL, WS_TABSTOP, 70, 4, 40, 14),
+      Item("Button", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 70, 20, 40, 14),
+  });
+  // The focus stays on the dialog itself while none of its controls can take it.
+  auto focusNowhere = [](HWND dialog) {
+    for (int id : {10, 11, IDCANCEL, IDOK}) EnableWindow(GetDlgItem(dialog, id), FALSE);
+    SetFocus(dialog);
+    EXPECT_EQ(GetFocus(), dialog);
+    EnableWindow(GetDlgItem(dialog, 10), TRUE);
+    EnableWindow(GetDlgItem(dialog, 11), TRUE);
+  };
+  auto enableButtons = [](HWND dialog) {
+    EnableWindow(GetDlgItem(dialog, IDCANCEL), TRUE);
+    EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
+  };
+  script.Then(focusNowhere)
+      .Key(dik::kTab)
+      .Then([](HWND) { EXPECT_EQ(FocusId(), 10); })
+      .Then(focusNowhere)
+      .Key(dik::kTab, HOST_MOD_SHIFT)
+      .Then([](HWND) { EXPECT_EQ(FocusId(), 11); })
+      .Key(dik::kEnter)
+      .Key(dik::kEscape)
+      .Key(dik::kC, HOST_MOD_ALT)
+      .Then([](HWND) { EXPECT_TRUE(gCommands.empty()); })
+      .Then(enableButtons)
+      .Key(dik::kEnter)
+      .Key(dik::kEscape)
+      .Key(dik::kC, HOST_MOD_ALT);
+  script.Run(t, RecordingDialogProc);
+  EXPECT_EQ(CommandIds(), (std::vector<int>{IDOK, IDCANCEL, IDCANCEL}));
+}
+
 TEST_F(DialogBoxTest, WithoutADefaultButtonEnterSendsOk) {
   const DialogTemplate t = SmallDialog({
       Item("Edit", "", 10, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 4, 4, 60, 14),

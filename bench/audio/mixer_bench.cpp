@@ -29,7 +29,7 @@ void MixThreeEffects(benchmark::State& state) {
   std::vector<LPDIRECTSOUNDBUFFER> buffers(3);
   for (auto& buffer : buffers) sound->CreateSoundBuffer(&desc, &buffer, nullptr);
   for (auto _ : state) {
-    for (auto* buffer : buffers) buffer->Play(0, 0, DSBPLAY_LOOPING);
+    for (auto* buffer : buffers) buffer->Play(0, 0, 0);  // each second long: it ends as the second does
     HeadlessAdvanceMicroseconds(1'000'000);
     DWORD status;
     buffers[0]->GetStatus(&status);  // brings the output up to the clock: one second is mixed

@@ -1,11 +1,12 @@
-// Secondary sound buffers: locking and unlocking their memory, playing once or in a
-// loop, stopping, and their status and cursors.
+// Secondary sound buffers: locking and unlocking their memory, playing once (the game
+// never loops one), stopping, and their status and cursors.
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "platform/dsound/dsound_object.h"
 #include "platform/host/host_audio.h"
+#include "platform/kernel/unsupported.h"
 
 DirectSoundBufferObject* NewSoundBuffer(DirectSoundObject* device, const DSBUFFERDESC& desc) {
   DirectSoundBufferObject* buffer = new (std::nothrow) DirectSoundBufferObject;
@@ -55,8 +56,7 @@ HRESULT IDirectSoundBuffer::GetStatus(LPDWORD pdwStatus) {
   if (!pdwStatus) return DSERR_INVALIDPARAM;
   *pdwStatus = 0;
   if (!buffer->device) return DSERR_INVALIDCALL;
-  bool looping = false;
-  if (MixerIsPlaying(buffer->voice, &looping)) *pdwStatus = DSBSTATUS_PLAYING | (looping ? DSBSTATUS_LOOPING : 0);
+  if (MixerIsPlaying(buffer->voice)) *pdwStatus = DSBSTATUS_PLAYING;
   return DS_OK;
 }
 
@@ -123,9 +123,11 @@ HRESULT IDirectSoundBuffer::Play(DWORD dwReserved1, DWORD dwPriority, DWORD dwFl
   // A priority means something only to buffers whose place is chosen when they play.
   if (dwReserved1 != 0 || (dwPriority != 0 && !(buffer->flags & DSBCAPS_LOCDEFER)) || (dwFlags & ~DSBPLAY_LOOPING))
     return DSERR_INVALIDPARAM;
+  // The game plays every effect once.
+  if (dwFlags & DSBPLAY_LOOPING) return Unsupported("a looping sound buffer", DSERR_UNSUPPORTED);
   if (!buffer->device) return DSERR_INVALIDCALL;
   HostAudioRequested(buffer);
-  if (MixerPlay(buffer->voice, (dwFlags & DSBPLAY_LOOPING) != 0)) HostAudioStarted(buffer);
+  if (MixerPlay(buffer->voice)) HostAudioStarted(buffer);
   return DS_OK;
 }
 

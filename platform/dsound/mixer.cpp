@@ -51,8 +51,8 @@ uint64_t Step(const MixerVoice& voice, int rate) {
 }
 
 // Moves a voice on by frames of the output without taking its samples, as if they
-// were heard: round and round when it loops, else to its end, where it stops. A long
-// rest is taken in spans of a few minutes, so the sums stay within 64 bits.
+// were heard, to its end at most, where it stops. A long rest is taken in spans of a
+// few minutes, so the sums stay within 64 bits.
 void MoveOn(MixerVoice& voice, uint64_t frames, int rate) {
   constexpr uint64_t kSpan = uint64_t{1} << 24;
   const uint64_t end = static_cast<uint64_t>(voice.bytes / voice.blockAlign) << 32;
@@ -62,12 +62,8 @@ void MoveOn(MixerVoice& voice, uint64_t frames, int rate) {
     frames -= span;
     voice.position += span * step;
     if (voice.position < end) continue;
-    if (voice.looping) {
-      voice.position %= end;
-    } else {
-      voice.playing = false;
-      voice.position = 0;
-    }
+    voice.playing = false;
+    voice.position = 0;
   }
 }
 
@@ -76,15 +72,11 @@ void MixVoice(MixerVoice& voice, float* out, int frames, const HostAudioFormat& 
   const uint64_t count = voice.bytes / voice.blockAlign;
   const uint64_t end = count << 32;
   const uint64_t step = Step(voice, format.rate);
-  for (int i = 0; i < frames; ++i) {
-    if (voice.position >= end) {
-      if (!voice.looping || count == 0) break;
-      voice.position %= end;
-    }
+  for (int i = 0; i < frames && voice.position < end; ++i) {
     const uint64_t frame = voice.position >> 32;
     const float fraction = static_cast<float>(voice.position & 0xFFFFFFFFu) / 4294967296.0f;
-    // The last frame is held rather than faded, unless the voice goes round to its start.
-    const uint64_t next = frame + 1 < count ? frame + 1 : voice.looping ? 0 : frame;
+    // The last frame is held rather than faded.
+    const uint64_t next = frame + 1 < count ? frame + 1 : frame;
     float mixed[2] = {0.0f, 0.0f};
     for (int c = 0; c < voice.channels; ++c) {
       const float a = Sample(voice, frame, c);
@@ -99,7 +91,7 @@ void MixVoice(MixerVoice& voice, float* out, int frames, const HostAudioFormat& 
     }
     voice.position += step;
   }
-  if (voice.position >= end && !voice.looping) {
+  if (voice.position >= end) {
     voice.playing = false;
     voice.position = 0;
   }
@@ -248,9 +240,8 @@ void MixerRemoveVoice(MixerVoice* voice) {
   delete voice;
 }
 
-bool MixerPlay(MixerVoice* voice, bool looping) {
+bool MixerPlay(MixerVoice* voice) {
   Change change;
-  voice->looping = looping;
   if (voice->playing) return false;
   voice->playing = true;
   return true;
@@ -266,9 +257,8 @@ void MixerSetMuted(MixerVoice* voice, bool muted) {
   voice->muted = muted;
 }
 
-bool MixerIsPlaying(MixerVoice* voice, bool* looping) {
+bool MixerIsPlaying(MixerVoice* voice) {
   Change change;
-  *looping = voice->looping;
   return voice->playing;
 }
 

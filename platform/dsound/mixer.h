@@ -1,7 +1,7 @@
 // The software mixer behind DirectSound: every buffer is a voice of PCM samples
 // (8-bit unsigned or 16-bit signed, mono or stereo, any rate) mixed into the one host
 // output, resampled to its rate. A voice plays from its position to its end and stops
-// with its position back at the start, or loops; several voices sound together.
+// with its position back at the start; several voices sound together.
 // The host's audio thread mixes while the program changes voices, so every call
 // takes the mixer's lock and brings the output up to date first. While every open is
 // away and no voice is heard, the host's output rests and the voices move on by the
@@ -23,7 +23,6 @@ struct MixerVoice {
   std::unique_ptr<uint8_t[]> data;
   // Guarded by the mixer's lock.
   bool playing = false;
-  bool looping = false;
   bool muted = false;     // plays on without being heard
   uint64_t position = 0;  // in frames, 32.32 fixed point
 };
@@ -44,13 +43,13 @@ MixerVoice* MixerAddVoice(const WAVEFORMATEX& format, uint32_t bytes);
 void MixerRemoveVoice(MixerVoice* voice);
 
 // Starts the voice from its position; true when it was not playing before. A voice
-// that plays already keeps playing where it is (only its looping changes).
-bool MixerPlay(MixerVoice* voice, bool looping);
+// that plays already keeps playing where it is.
+bool MixerPlay(MixerVoice* voice);
 void MixerStop(MixerVoice* voice);
 // A muted voice goes on playing, its position moving as if it were heard (also while
 // the output rests).
 void MixerSetMuted(MixerVoice* voice, bool muted);
-bool MixerIsPlaying(MixerVoice* voice, bool* looping);
+bool MixerIsPlaying(MixerVoice* voice);
 // The position in bytes: where the next samples will be taken from.
 uint32_t MixerPosition(MixerVoice* voice);
 void MixerRead(MixerVoice* voice, uint32_t offset, void* to, uint32_t count);

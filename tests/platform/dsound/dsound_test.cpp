@@ -416,22 +416,29 @@ TEST_F(SoundTest, LoudSoundsTogetherAreClipped) {
   b->Release();
 }
 
-TEST_F(SoundTest, ALoopingBufferGoesRoundUntilStoppedAndStopKeepsItsPlace) {
+// Stop keeps the play cursor where it was; the game never loops a buffer, and asking
+// for it is refused with one line.
+TEST_F(SoundTest, StopKeepsItsPlaceAndALoopIsUnsupported) {
   OpenSound();
-  LPDIRECTSOUNDBUFFER buffer = Filled(1000, 0xC0);
+  LPDIRECTSOUNDBUFFER buffer = Filled(22050, 0xC0);  // two seconds
   ASSERT_NE(buffer, nullptr);
-  ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+  ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
   DWORD status = 0;
   HeadlessAdvanceMicroseconds(1'000'000);
   ASSERT_EQ(buffer->GetStatus(&status), DS_OK);
-  EXPECT_EQ(status, static_cast<DWORD>(DSBSTATUS_PLAYING | DSBSTATUS_LOOPING));
+  EXPECT_EQ(status, static_cast<DWORD>(DSBSTATUS_PLAYING));
   ASSERT_EQ(buffer->Stop(), DS_OK);
   DWORD position = 0;
   ASSERT_EQ(buffer->GetCurrentPosition(&position, nullptr), DS_OK);
-  EXPECT_EQ(position, 11025u % 1000u);
+  EXPECT_EQ(position, 11025u);
   HeadlessAdvanceMicroseconds(1'000'000);
   ASSERT_EQ(buffer->GetCurrentPosition(&position, nullptr), DS_OK);
-  EXPECT_EQ(position, 25u);
+  EXPECT_EQ(position, 11025u);
+  ASSERT_EQ(buffer->GetStatus(&status), DS_OK);
+  EXPECT_EQ(status, 0u);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DSERR_UNSUPPORTED);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "unsupported: a looping sound buffer\n");
   EXPECT_FALSE(Playing(buffer));
   EXPECT_EQ(buffer->Play(1, 0, 0), DSERR_INVALIDPARAM);
   EXPECT_EQ(buffer->Play(0, 1, 0), DSERR_INVALIDPARAM);
@@ -440,26 +447,43 @@ TEST_F(SoundTest, ALoopingBufferGoesRoundUntilStoppedAndStopKeepsItsPlace) {
   buffer->Release();
 }
 
-TEST_F(SoundTest, SixteenBitStereoKeepsItsSides) {
-  OpenSound();
-  HeadlessCaptureAudio(true);
-  WAVEFORMATEX format = EffectBufferFormat();
-  format.nChannels = 2;
-  format.wBitsPerSample = 16;
-  format.nSamplesPerSec = 44100;
-  format.nBlockAlign = 4;
-  format.nAvgBytesPerSec = 176400;
-  DSBUFFERDESC desc = Description(8, &format);
-  LPDIRECTSOUNDBUFFER buffer = nullptr;
-  ASSERT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
-  Write(buffer, {0x00, 0x40, 0x00, 0xC0, 0x00, 0x40, 0x00, 0xC0});  // left +0.5, right -0.5
-  ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
-  HeadlessAdvanceMicroseconds(1'000);
-  const std::vector<float>& out = HeadlessCapturedAudio();
-  EXPECT_FLOAT_EQ(out[0], 0.5f);
-  EXPECT_FLOAT_EQ(out[1], -0.5f);
-  EXPECT_FLOAT_EQ(out[4], 0.0f);  // two frames, then silence
-  buffer->Release();
+// A stereo effect (a WAV file of two channels) keeps its sides on a stereo output and
+// is heard as their mean on a mono one.
+TEST_F(SoundTest, SixteenBitStereoKeepsItsSidesOrMeetsInTheMiddle) {
+  struct Case {
+    int channels;  // of the output
+    std::vector<float> frame;
+  };
+  const std::vector<Case> cases = {{2, {0.5f, -0.25f}}, {1, {0.125f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.channels);
+    HeadlessResetAudio();
+    HeadlessSetAudioFormat(44100, c.channels);
+    OpenSound();
+    HeadlessCaptureAudio(true);
+    WAVEFORMATEX format = EffectBufferFormat();
+    format.nChannels = 2;
+    format.wBitsPerSample = 16;
+    format.nSamplesPerSec = 44100;
+    format.nBlockAlign = 4;
+    format.nAvgBytesPerSec = 176400;
+    DSBUFFERDESC desc = Description(8, &format);
+    LPDIRECTSOUNDBUFFER buffer = nullptr;
+    ASSERT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+    Write(buffer, {0x00, 0x40, 0x00, 0xE0, 0x00, 0x40, 0x00, 0xE0});  // left +0.5, right -0.25
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    HeadlessAdvanceMicroseconds(1'000);
+    const std::vector<float>& out = HeadlessCapturedAudio();
+    const size_t n = c.frame.size();
+    for (size_t i = 0; i < n; ++i) {
+      EXPECT_FLOAT_EQ(out[i], c.frame[i]);
+      EXPECT_FLOAT_EQ(out[n + i], c.frame[i]);
+      EXPECT_FLOAT_EQ(out[2 * n + i], 0.0f);  // two frames, then silence
+    }
+    buffer->Release();
+    sound->Release();
+    sound = nullptr;
+  }
 }
 
 TEST_F(SoundTest, BuffersOutlivingTheirDirectSoundObjectAreSilencedNotBroken) {
@@ -529,7 +553,7 @@ TEST_F(SoundTest, TheOutputRestsWhileTheWindowIsAwayAndNothingHeardPlays) {
   OpenSound();
   HeadlessCaptureAudio(true);
   const HostWindow host = WindowHost(window);
-  LPDIRECTSOUNDBUFFER normal = Filled(11025, 0xA0);  // one second, looping
+  LPDIRECTSOUNDBUFFER normal = Filled(11025, 0xA0);  // one second, longer than the steps
   WAVEFORMATEX format = EffectBufferFormat();
   DSBUFFERDESC desc = Description(1103, &format);  // a tenth of a second, once
   desc.dwFlags |= DSBCAPS_GLOBALFOCUS;
@@ -549,7 +573,7 @@ TEST_F(SoundTest, TheOutputRestsWhileTheWindowIsAwayAndNothingHeardPlays) {
   };
   const std::vector<Step> steps = {
       {"with the focus, playing nothing", [] {}, false, 0.0f},
-      {"a normal buffer plays", [&] { normal->Play(0, 0, DSBPLAY_LOOPING); }, false, 0.25f},
+      {"a normal buffer plays", [&] { normal->Play(0, 0, 0); }, false, 0.25f},
       {"the window goes away", [&] { focus(false); }, true, 0.0f},
       {"a buffer heard always plays", [&] { always->Play(0, 0, 0); }, false, 0.5f},
       {"it has ended", [&] {
@@ -575,27 +599,27 @@ TEST_F(SoundTest, TheOutputRestsWhileTheWindowIsAwayAndNothingHeardPlays) {
 }
 
 // A buffer not heard moves on while the output rests as on a sound card: an effect
-// started before the window went away is over when it comes back, and a loop has gone
-// round, its cursor within the buffer.
+// started before the window went away is over when it comes back, and a longer one
+// has moved on to where it would be.
 TEST_F(SoundTest, BuffersMoveOnWhileTheOutputRests) {
   struct Case {
     const char* name;
-    DWORD flags;
+    DWORD bytes;
     bool playing;     // when the window comes back, 1.7 s after the start
-    DWORD position;   // of the one-second buffer, then
+    DWORD position;   // then
   };
   const std::vector<Case> cases = {
-      {"once", 0, false, 0},
-      {"looping", DSBPLAY_LOOPING, true, 7717},
+      {"one second", 11025, false, 0},
+      {"two seconds", 22050, true, 18742},
   };
   OpenSound();
   HeadlessCaptureAudio(true);
   const HostWindow host = WindowHost(window);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LPDIRECTSOUNDBUFFER buffer = Filled(11025, 0xA0);
+    LPDIRECTSOUNDBUFFER buffer = Filled(c.bytes, 0xA0);
     ASSERT_NE(buffer, nullptr);
-    ASSERT_EQ(buffer->Play(0, 0, c.flags), DS_OK);
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
     HeadlessAdvanceMicroseconds(200'000);
     HeadlessSetFocus(host, false);
     HostPumpEvents();

@@ -15,6 +15,7 @@
 #include <mmsystem.h>
 
 #include "platform/kernel/regular_file.h"
+#include "platform/kernel/unsupported.h"
 
 struct HMMIO__ {
   FILE* file = nullptr;
@@ -135,8 +136,9 @@ LONG WINAPI mmioSeek(HMMIO hmmio, LONG lOffset, int iOrigin) {
 MMRESULT WINAPI mmioDescend(HMMIO hmmio, LPMMCKINFO pmmcki, const MMCKINFO* pmmckiParent, UINT fuDescend) {
   if (!IsOpen(hmmio)) return MMSYSERR_INVALHANDLE;
   if (!pmmcki) return MMSYSERR_INVALPARAM;
-  if (fuDescend != 0 && fuDescend != MMIO_FINDCHUNK && fuDescend != MMIO_FINDRIFF && fuDescend != MMIO_FINDLIST)
-    return MMSYSERR_INVALFLAG;
+  // The game looks for its form and its chunks, never for a list.
+  if (fuDescend == MMIO_FINDLIST) return Unsupported("mmioDescend with MMIO_FINDLIST", MMSYSERR_NOTSUPPORTED);
+  if (fuDescend != 0 && fuDescend != MMIO_FINDCHUNK && fuDescend != MMIO_FINDRIFF) return MMSYSERR_INVALFLAG;
   int64_t end = hmmio->size;
   if (pmmckiParent) {
     const int64_t parentEnd = static_cast<int64_t>(pmmckiParent->dwDataOffset) + pmmckiParent->cksize;
@@ -158,7 +160,6 @@ MMRESULT WINAPI mmioDescend(HMMIO hmmio, LPMMCKINFO pmmcki, const MMCKINFO* pmmc
     switch (fuDescend) {
       case MMIO_FINDCHUNK: found = id == pmmcki->ckid; break;
       case MMIO_FINDRIFF: found = id == FOURCC_RIFF && type == pmmcki->fccType; break;
-      case MMIO_FINDLIST: found = id == FOURCC_LIST && type == pmmcki->fccType; break;
       default: found = true; break;
     }
     if (found) {

@@ -102,6 +102,8 @@ TEST_F(MmioTest, SearchesStayInsideTheParentAndTheFile) {
       {"behind a size that wraps", Riff("WAVE", format + Chunk("fact", "", 0xFFFFFFF8u) + Chunk("data", "12")),
        MMIOERR_CHUNKNOTFOUND},
       {"in a header cut short", Riff("WAVE", format) + "dat", MMIOERR_CHUNKNOTFOUND},
+      {"empty, at the very end of the form", Riff("WAVE", format + Chunk("data", "")) + Chunk("junk", "12"),
+       MMSYSERR_NOERROR},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,6 +114,32 @@ TEST_F(MmioTest, SearchesStayInsideTheParentAndTheFile) {
     EXPECT_EQ(mmioClose(handle, 0), MMSYSERR_NOERROR);
     handle = nullptr;
   }
+}
+
+// A file whose last chunk is odd and lacks its pad byte is whole all the same.
+TEST_F(MmioTest, AMissingPadByteAtTheEndOfTheFileIsForgiven) {
+  const std::string body = Chunk("fmt ", WaveFormat(1, 1, 11025, 8)) + "data" + Le32(3) + "abc";
+  Open("RIFF" + Le32(static_cast<uint32_t>(4 + body.size())) + "WAVE" + body);
+  MMCKINFO riff, data;
+  ASSERT_EQ(FindRiff(&riff), MMSYSERR_NOERROR);
+  ASSERT_EQ(FindChunk(kData, riff, &data), MMSYSERR_NOERROR);
+  EXPECT_EQ(data.cksize, 3u);
+  ASSERT_EQ(mmioAscend(handle, &data, 0), MMSYSERR_NOERROR);
+  EXPECT_EQ(mmioSeek(handle, 0, SEEK_CUR), mmioSeek(handle, 0, SEEK_END));
+  ASSERT_EQ(mmioAscend(handle, &riff, 0), MMSYSERR_NOERROR);
+  EXPECT_EQ(mmioSeek(handle, 0, SEEK_CUR), mmioSeek(handle, 0, SEEK_END));
+}
+
+// Lists are stepped over or entered, never searched for: the game looks for none.
+TEST_F(MmioTest, ASearchForAListIsUnsupported) {
+  Open(Riff("WAVE", List("INFO", Chunk("INAM", "name"))));
+  MMCKINFO riff, list = {};
+  ASSERT_EQ(FindRiff(&riff), MMSYSERR_NOERROR);
+  list.fccType = mmioFOURCC('I', 'N', 'F', 'O');
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(mmioDescend(handle, &list, &riff, MMIO_FINDLIST), MMSYSERR_NOTSUPPORTED);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "unsupported: mmioDescend with MMIO_FINDLIST\n");
+  EXPECT_EQ(mmioSeek(handle, 0, SEEK_CUR), 12);
 }
 
 TEST_F(MmioTest, AChunkLongerThanTheFileIsReadAsFarAsItGoes) {
@@ -218,7 +246,14 @@ TEST_F(MmioTest, ReadsAndSeeksCheckWhatTheyAreGiven) {
   char read[16];
   EXPECT_EQ(mmioRead(handle, read, -1), -1);
   EXPECT_EQ(mmioRead(handle, nullptr, 4), -1);
+  // Down to the start and no further, a refused seek leaving the position alone.
+  EXPECT_EQ(mmioSeek(handle, 4, SEEK_SET), 4);
   EXPECT_EQ(mmioSeek(handle, -1, SEEK_SET), -1);
+  EXPECT_EQ(mmioSeek(handle, -5, SEEK_CUR), -1);
+  EXPECT_EQ(mmioSeek(handle, -11, SEEK_END), -1);
+  EXPECT_EQ(mmioSeek(handle, 0, SEEK_CUR), 4);
+  EXPECT_EQ(mmioSeek(handle, -4, SEEK_CUR), 0);
+  EXPECT_EQ(mmioSeek(handle, -10, SEEK_END), 0);
   EXPECT_EQ(mmioSeek(handle, 2, 7), -1);
   EXPECT_EQ(mmioSeek(handle, -3, SEEK_END), 7);
   EXPECT_EQ(mmioRead(handle, read, 16), 3);

@@ -10,12 +10,11 @@ class Stopwatch {
   void Reset();
   double Elapsed();
 
- private:
   // Seconds from the program's first reading of the counter to the last reset; single
   // precision on purpose: the game's timing rests on its rounding.
   float startSeconds;
   LONGLONG frequency;
-  LONGLONG lastCount;
+  LONGLONG lastCount;  // the counter at the latest reading, by Reset or Elapsed
 };
 
 // A number from low up to (not including) high, moved up to a multiple of step.

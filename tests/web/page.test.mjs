@@ -681,3 +681,60 @@ test('the site names itself for installing: its manifest, its icons and its vers
   const worker = await readFile(join(SITE, 'service_worker.js'), 'utf8');
   assert.match(worker, new RegExp(`const CACHE = 'gorvix-${version.replace(/\./g, '\\.')}-[0-9a-f]{12}';`));
 });
+
+test('a browser that keeps the page\'s sound suspended is told of once, and the game plays on', async () => {
+  // As a browser that lets no page start its sound: the context never leaves suspended.
+  const o = await open([], 1024, 768, () => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        super.suspend();
+      }
+
+      resume() { return new Promise(() => {}); }
+    };
+  });
+  try {
+    await startGame(o);
+    await o.page.keyboard.press('F1');
+    await waitFor(o, () => /sound off/.test(document.querySelector('#log').textContent), 'the page telling of it');
+    for (let i = 0; i < 3; ++i) await hold(o, 'ArrowUp', 100);
+    await pause(1200);
+    const told = await o.page.evaluate(() => document.querySelector('#log pre').textContent);
+    assert.equal(told, 'This browser keeps the page\'s sound off, so Gorvix plays on without sound.\n');
+    assert.equal(await o.page.evaluate(() => window.gorvix.state), 'running');
+  } finally {
+    await o.close();
+  }
+});
+
+test('a new version deployed takes over once no page of the old one is open, and the old cache goes', async () => {
+  const o = await open();
+  const names = (page) => page.evaluate(() => caches.keys());
+  try {
+    await launcherShown(o);
+    await o.page.evaluate(() => navigator.serviceWorker.ready);
+    const [old] = await names(o.page);
+    const worker = await readFile(join(SITE, 'service_worker.js'), 'utf8');
+    o.site.replaced['service_worker.js'] = Buffer.from(worker.replace(old, 'gorvix-9.9.9-000000000000'));
+    // As the browser looks for one from time to time.
+    await o.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await waitFor(o, () => /A new version of Gorvix/.test(document.querySelector('#log').textContent),
+                  'the new version told of');
+    assert.deepEqual(await names(o.page), [old, 'gorvix-9.9.9-000000000000'].sort(), 'both kept while the old plays');
+    await o.page.close();
+    const next = await openPage(browser, o.site.url);
+    try {
+      await waitFor(next, async () => {
+        const kept = await caches.keys();
+        return kept.length === 1 && kept[0] === 'gorvix-9.9.9-000000000000';
+      }, 'the new version alone');
+      await launcherShown(next);
+    } finally {
+      await next.page.close();
+    }
+  } finally {
+    await o.site.close();
+  }
+});

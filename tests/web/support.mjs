@@ -38,7 +38,7 @@ export async function serveSite(root, hidden = [], replaced = {}) {
     server.close(resolve);
     server.closeAllConnections();
   });
-  return { url: `http://127.0.0.1:${server.address().port}/`, close };
+  return { url: `http://127.0.0.1:${server.address().port}/`, replaced, close };
 }
 
 export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';

@@ -4,13 +4,22 @@
 // so that no page ever mixes the files of two versions.
 export function keepOffline(tell) {
   if (!('serviceWorker' in navigator)) return;
+  let told = false;
+  const waiting = () => {
+    if (told || !navigator.serviceWorker.controller) return;
+    told = true;
+    tell('A new version of Gorvix is downloaded: it starts once every Gorvix page is closed.');
+  };
+  // A new version may be found while the page loads, before it asks.
+  const watch = (worker) => {
+    if (!worker) return;
+    const check = () => { if (worker.state === 'installed') waiting(); };
+    worker.addEventListener('statechange', check);
+    check();
+  };
   navigator.serviceWorker.register('service_worker.js').then((registration) => {
-    registration.addEventListener('updatefound', () => {
-      const worker = registration.installing;
-      worker.addEventListener('statechange', () => {
-        if (worker.state === 'installed' && navigator.serviceWorker.controller)
-          tell('A new version of Gorvix is downloaded: it starts once every Gorvix page is closed.');
-      });
-    });
+    if (registration.waiting) waiting();
+    watch(registration.installing);
+    registration.addEventListener('updatefound', () => watch(registration.installing));
   }, (error) => console.warn(`page: kept for playing online only (${error.message})`));
 }

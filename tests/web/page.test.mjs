@@ -167,6 +167,35 @@ async function hold(o, key, ms) {
   await o.page.keyboard.up(key);
 }
 
+// From the intro, newGame() starts a game and walkLeft() walks the dragon left (each
+// the input of one kind); the dragon's column after the walk.
+async function expectGameAndWalk(o, newGame, walkLeft) {
+  const intro = await readWindow(o.page, 0);
+  await newGame();
+  await pause(300);
+  const playing = await readWindow(o.page, 0);
+  assert.ok(difference(intro, playing).count > 1000, 'a new game starts');
+  const from = dragonX(playing);
+  await walkLeft();
+  const walked = dragonX(await readWindow(o.page, 0));
+  assert.ok(walked < from - 10, `the dragon walks left: from x ${from.toFixed(1)} to ${walked.toFixed(1)}`);
+  return walked;
+}
+
+// launch() sends a missile up: the sky between the boss and the dragon changes only
+// when something flies there.
+async function expectMissile(o, launch) {
+  const sky = { left: 100, top: 250, right: 700, bottom: 400 };
+  const calm = await readWindow(o.page, 0);
+  await launch();
+  let moved = 0;
+  for (let i = 0; i < 20 && moved === 0; ++i) {
+    await pause(50);
+    moved = difference(calm, await readWindow(o.page, 0), sky).count;
+  }
+  assert.ok(moved > 0, 'a missile flies up');
+}
+
 test('F1, walking and a missile move the game, the missile is heard, and ESC ends the program', async () => {
   const o = await open();
   try {
@@ -177,26 +206,9 @@ test('F1, walking and a missile move the game, the missile is heard, and ESC end
     await pause(300);
     assert.equal(difference(intro, await game()).count, 0, 'the intro stands still');
 
-    await o.page.keyboard.press('F1');
-    await pause(300);
-    const playing = await game();
-    assert.ok(difference(intro, playing).count > 1000, 'F1 starts a game');
-    const from = dragonX(playing);
-    await hold(o, 'ArrowLeft', 600);
-    const walked = dragonX(await game());
-    assert.ok(walked < from - 10, `the dragon walks left: from x ${from.toFixed(1)} to ${walked.toFixed(1)}`);
-
-    // The sky between the boss and the dragon changes only when something flies there.
-    const sky = { left: 100, top: 250, right: 700, bottom: 400 };
-    const calm = await game();
+    await expectGameAndWalk(o, () => o.page.keyboard.press('F1'), () => hold(o, 'ArrowLeft', 600));
     await o.page.evaluate(() => { window.gorvix.audio.peak = 0; });
-    await hold(o, 'ArrowUp', 100);
-    let moved = 0;
-    for (let i = 0; i < 20 && moved === 0; ++i) {
-      await pause(50);
-      moved = difference(calm, await game(), sky).count;
-    }
-    assert.ok(moved > 0, 'a missile flies up');
+    await expectMissile(o, () => hold(o, 'ArrowUp', 100));
     await waitFor(o, () => window.gorvix.audio.peak > 0.05, 'the missile\'s sound in the mixer\'s output', 3000);
 
     await o.page.keyboard.press('Escape');
@@ -510,25 +522,8 @@ test('on a touch screen the launcher and the game play by touch alone', async ()
     await gameShown(o);
     await waitFor(o, () => !document.querySelector('#touch').hidden, 'the on-screen controls over the game');
     assert.notEqual(await o.page.evaluate(() => document.activeElement.id), 'typing', 'the keyboard went with the launcher');
-    const game = () => readWindow(o.page, 0);
-    const intro = await game();
-    await touchHold(o, 'New game', 100);
-    await pause(300);
-    const playing = await game();
-    assert.ok(difference(intro, playing).count > 1000, 'New game starts a game');
-    const from = dragonX(playing);
-    await touchHold(o, 'Walk left', 600);
-    const walked = dragonX(await game());
-    assert.ok(walked < from - 10, `the dragon walks left: from x ${from.toFixed(1)} to ${walked.toFixed(1)}`);
-    const sky = { left: 100, top: 250, right: 700, bottom: 400 };
-    const calm = await game();
-    await touchHold(o, 'Missile', 100);
-    let moved = 0;
-    for (let i = 0; i < 20 && moved === 0; ++i) {
-      await pause(50);
-      moved = difference(calm, await game(), sky).count;
-    }
-    assert.ok(moved > 0, 'a missile flies up');
+    await expectGameAndWalk(o, () => touchHold(o, 'New game', 100), () => touchHold(o, 'Walk left', 600));
+    await expectMissile(o, () => touchHold(o, 'Missile', 100));
     for (const label of ['Walk right', 'Fire', 'Next level']) await control(o, label);
     // Beside the picture where the letterbox has room for them.
     const overlap = await o.page.evaluate(() => {
@@ -568,29 +563,26 @@ test('a gamepad plugged in starts a game with Start and walks the dragon; pulled
     const press = (button, pressed) => o.page.evaluate((button, pressed) => {
       window.testPad.buttons[button].pressed = pressed;
     }, button, pressed);
+    const hold = async (button, ms) => {
+      await press(button, true);
+      await pause(ms);
+      await press(button, false);
+    };
     await o.page.evaluate(() => window.testPlug(true));
-    const intro = await game();
-    await press(9, true);
-    await pause(100);
-    await press(9, false);
-    await pause(300);
-    const playing = await game();
-    assert.ok(difference(intro, playing).count > 1000, 'Start starts a game');
-    const from = dragonX(playing);
-    await press(14, true);
-    await pause(600);
-    await press(14, false);
-    const walked = dragonX(await game());
-    assert.ok(walked < from - 10, `the d-pad walks left: from x ${from.toFixed(1)} to ${walked.toFixed(1)}`);
+    // Start, then the d-pad.
+    const walked = await expectGameAndWalk(o, () => hold(9, 100), () => hold(14, 600));
+    // Pulled out with the stick held, briefly, before the walkers come near.
     await o.page.evaluate(() => { window.testPad.axes[0] = 0.9; });
-    await pause(600);
+    await pause(250);
     const right = dragonX(await game());
     assert.ok(right > walked + 10, `the stick walks right: from x ${walked.toFixed(1)} to ${right.toFixed(1)}`);
     await o.page.evaluate(() => window.testPlug(false));
-    await pause(200);
+    await pause(100);
     const stopped = dragonX(await game());
     await pause(400);
-    assert.ok(Math.abs(dragonX(await game()) - stopped) < 2, 'a pad pulled out holds nothing');
+    // Held, the dragon would walk some 70 px; standing, its centre sways by a few.
+    const after = dragonX(await game());
+    assert.ok(Math.abs(after - stopped) < 15, `a pad pulled out holds nothing: from x ${stopped.toFixed(1)} to ${after.toFixed(1)}`);
   } finally {
     await o.close();
   }

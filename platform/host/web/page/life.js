@@ -16,7 +16,7 @@ async function loadWasm(imports) {
   }
   if (!response.ok) throw new Error(`could not load ${WASM} (${response.status}): the site is incomplete`);
   try {
-    if (response.headers.get('Content-Type') === 'application/wasm' && WebAssembly.instantiateStreaming)
+    if ((response.headers.get('Content-Type') || '').startsWith('application/wasm') && WebAssembly.instantiateStreaming)
       return await WebAssembly.instantiateStreaming(response, imports);
     return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
   } catch (error) {

@@ -7,7 +7,7 @@ const BUTTONS = [1, 2, 3];
 
 export class Windows {
   // playing(): whether the program takes the pointer; release(): lets go of held keys;
-  // changed(): the windows shown, their places or the focus changed.
+  // changed(): the windows shown, their full screen or the focus changed.
   constructor(screen, events, { playing, release, changed }) {
     this.screen = screen;
     this.events = events;

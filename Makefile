@@ -5,8 +5,9 @@ CMAKE_FLAGS ?=
 # The project's own builds stop at a warning; a plain cmake build (a packager's) does not.
 WERROR = -DGORVIX_WERROR=ON
 
-.PHONY: all install deb dist dist-web source-tarball test-dist test-deb-install run game configure-run deps-run test build configure deps assets fuzz test-sanitize bench golden clean \
-        windows dist-windows test-windows web serve-web test-web bench-web mutate
+.PHONY: all run game configure-run deps-run test build configure deps assets fuzz test-sanitize bench golden clean \
+        windows dist-windows test-windows web serve-web test-web bench-web mutate \
+        install deb dist dist-web source-tarball test-dist test-deb-install
 
 # Plain make builds the game alone and says where it is.
 all: game

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -20,12 +19,15 @@ std::string Text(const std::string& path) {
   return text.str();
 }
 
-// The first match of a pattern's group in a file, or what says nothing matched.
-std::string First(const std::string& path, const char* pattern) {
-  std::smatch match;
+// What follows the first place a file has the text before, up to the text after, or
+// what says it is not there.
+std::string Between(const std::string& path, const std::string& before, char after) {
   const std::string text = Text(path);
   if (text.empty()) return "(no file " + path + ")";
-  return std::regex_search(text, match, std::regex(pattern)) ? match[1].str() : "(nothing matches in " + path + ")";
+  const size_t start = text.find(before);
+  if (start == std::string::npos) return "(no " + before + " in " + path + ")";
+  const size_t from = start + before.size();
+  return text.substr(from, text.find(after, from) - from);
 }
 }  // namespace
 
@@ -45,13 +47,14 @@ TEST(Version, AgreesWithTheLaunchersText) {
 TEST(Version, IsTheNewestReleaseOfTheNotes) {
   const std::string source = GORVIX_SOURCE_DIR;
   // Each is that file's newest entry: the first heading, the first release.
-  EXPECT_EQ(First(source + "/CHANGELOG.md", R"(\n## ([^ \n]+))"), GORVIX_VERSION) << "CHANGELOG.md";
-  EXPECT_EQ(First(source + "/packaging/org.gorvix.gorvix.metainfo.xml.in", R"(<release version="([^"]+)\")"),
+  EXPECT_EQ(Between(source + "/CHANGELOG.md", "\n## ", ' '), GORVIX_VERSION) << "CHANGELOG.md";
+  EXPECT_EQ(Between(source + "/packaging/org.gorvix.gorvix.metainfo.xml.in", "<release version=\"", '"'),
             GORVIX_VERSION)
       << "the AppStream releases";
 }
 
 TEST(Version, IsTheManualPagesSource) {
-  EXPECT_EQ(First(std::string(GORVIX_BINARY_DIR) + "/packaging/gorvix.6", R"(\.TH GORVIX 6 \S+ "Gorvix ([^"]+)\")"),
-            GORVIX_VERSION);
+  // The heading's date, then the source the page is of.
+  const std::string heading = Between(std::string(GORVIX_BINARY_DIR) + "/packaging/gorvix.6", ".TH GORVIX 6 ", '\n');
+  EXPECT_NE(heading.find(" \"Gorvix " GORVIX_VERSION "\" "), std::string::npos) << heading;
 }

@@ -2,11 +2,18 @@
 
 #include <cstdio>
 
+#include "common/startup_report.h"
 #include "display/display.h"
 
 namespace {
 constexpr WORD kBitmapSignature = 0x4D42;  // "BM"
 constexpr DWORD kInfoHeaderSize = 40;
+// The pixel rows may begin no sooner than after the headers and the 256 colours.
+constexpr DWORD kRowsStart = sizeof(BITMAPFILEHEADER) + kInfoHeaderSize + 256 * sizeof(RGBQUAD);
+// A row of 800 bytes is a whole number of 4-byte words already: no row is padded.
+constexpr DWORD kRowsBytes = kScreenWidth * kScreenHeight;
+// Room for a gap a writer leaves before the rows, or bytes it pads the file's end with.
+constexpr DWORD kLargestFile = kRowsStart + kRowsBytes + 64 * 1024;
 
 // What is wrong with the headers, or nothing; the counts are what the reads returned.
 bool FindHeaderProblem(const BITMAPFILEHEADER& file, UINT fileRead, const BITMAPINFOHEADER& info, UINT infoRead,
@@ -21,6 +28,8 @@ bool FindHeaderProblem(const BITMAPFILEHEADER& file, UINT fileRead, const BITMAP
     std::snprintf(problem, capacity, "this one has a %lu-byte header, not 40", headerSize);
   } else if (infoRead != sizeof info) {
     std::snprintf(problem, capacity, "this one is cut short");
+  } else if (info.biPlanes != 1) {
+    std::snprintf(problem, capacity, "this one has %u planes, not 1", static_cast<unsigned>(info.biPlanes));
   } else if (info.biBitCount != kScreenBitsPerPixel) {
     std::snprintf(problem, capacity, "this one is %u-bit", static_cast<unsigned>(info.biBitCount));
   } else if (headerSize != kInfoHeaderSize) {
@@ -39,6 +48,33 @@ bool FindHeaderProblem(const BITMAPFILEHEADER& file, UINT fileRead, const BITMAP
   }
   return true;
 }
+
+// What is wrong with where the pixel rows lie in a file of length bytes (counted no
+// further than one past the largest file taken), or nothing.
+bool FindLengthProblem(const BITMAPFILEHEADER& file, DWORD length, char* problem, size_t capacity) {
+  if (file.bfOffBits < kRowsStart) {
+    std::snprintf(problem, capacity, "this one has its pixels inside its headers or colours");
+  } else if (length > kLargestFile) {
+    std::snprintf(problem, capacity, "this one is larger than such a BMP can be");
+  } else if (static_cast<unsigned long long>(file.bfOffBits) + kRowsBytes > length) {
+    std::snprintf(problem, capacity, "this one is cut short");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The bytes left in the file from where it is read, counted up to one past limit.
+DWORD CountRest(HFILE file, DWORD limit) {
+  BYTE chunk[16 * 1024];
+  DWORD count = 0;
+  while (count <= limit) {
+    const UINT read = _lread(file, chunk, sizeof chunk);
+    if (read == 0 || read == static_cast<UINT>(HFILE_ERROR)) break;
+    count += read;
+  }
+  return count;
+}
 }  // namespace
 
 bool FindBackgroundProblem(LPCSTR path, char* problem, size_t capacity) {
@@ -48,13 +84,22 @@ bool FindBackgroundProblem(LPCSTR path, char* problem, size_t capacity) {
   BITMAPINFOHEADER infoHeader = {};
   const UINT fileRead = _lread(file, &fileHeader, sizeof fileHeader);
   const UINT infoRead = _lread(file, &infoHeader, sizeof infoHeader);
+  // The whole file is looked at before anything loads it: the loaders of some systems
+  // read past the end of a file whose rows it does not hold.
+  bool found = FindHeaderProblem(fileHeader, fileRead, infoHeader, infoRead, problem, capacity);
+  if (!found) {
+    const DWORD length = fileRead + infoRead + CountRest(file, kLargestFile - fileRead - infoRead);
+    found = FindLengthProblem(fileHeader, length, problem, capacity);
+  }
   _lclose(file);
-  return FindHeaderProblem(fileHeader, fileRead, infoHeader, infoRead, problem, capacity);
+  return found;
 }
 
 HRESULT CheckBackgroundFile(LPCSTR path) {
   char problem[96];
   if (!FindBackgroundProblem(path, problem, sizeof problem)) return S_OK;
-  std::fprintf(stderr, "gorvix: %s: needs an 800 \u00d7 600 BMP with 256 colours; %s\n", path, problem);
+  char line[512];
+  std::snprintf(line, sizeof line, "gorvix: %s: needs an 800 \u00d7 600 BMP with 256 colours; %s", path, problem);
+  ReportStartupLine(line);
   return E_FAIL;
 }

@@ -7,9 +7,10 @@
 
 // S_OK when the file is a picture the game can draw: an 800 x 600 BMP of 8 bits per
 // pixel, uncompressed, with its 256 colours right after a 40-byte header, where the
-// palette is read from. Otherwise one line on standard error names the file, says what
-// it needs and what this one is, and the result is E_FAIL. A file that cannot be opened
-// passes: its load then reports it missing.
+// palette is read from, its pixel rows after them and whole in the file, and the file
+// no larger than such a BMP can be. Otherwise one line (the start-up report's) names the
+// file, says what it needs and what this one is, and the result is E_FAIL. A file that
+// cannot be opened passes: its load then reports it missing.
 HRESULT CheckBackgroundFile(LPCSTR path);
 
 // What is wrong with the file, in the words of that line ("this one is 24-bit"), or

@@ -35,7 +35,9 @@ namespace {
 HRESULT ReportMissingBackground() {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::current_path(error) / kBackgroundFile;
-  const std::string step = "loading the background (" + path.string() + " could not be loaded)";
+  const std::u8string where = path.u8string();
+  const std::string step =
+      "loading the background (" + std::string(where.begin(), where.end()) + " could not be loaded)";
   return ReportStartupFailure(step.c_str(), DDERR_NOTFOUND);
 }
 }  // namespace

@@ -1,7 +1,7 @@
 // The BMP reader: any bytes as a BMP file and as a bitmap resource's packed DIB, read,
 // sampled and scaled; and the same bytes as a file checked as the game checks its
 // background, then loaded into a surface through LoadImageA, GDI and DirectDraw, as the
-// game loads it. A file the check lets through that loads is an 800 x 600 picture.
+// game loads it. A file the check lets through loads, as an 800 x 600 picture.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -46,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = "/proc/self/fd/" + std::to_string(file);
   char problem[96];
   const bool drawable = !FindBackgroundProblem(path.c_str(), problem, sizeof problem);
-  if (IDirectDrawSurface7* surface = LoadBitmapSurface(FuzzDisplay(), path.c_str(), 0, 0)) {
+  IDirectDrawSurface7* surface = LoadBitmapSurface(FuzzDisplay(), path.c_str(), 0, 0);
+  // What the check lets through every system's loader can draw, so it must load here too.
+  if (drawable && !surface) __builtin_trap();
+  if (surface) {
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof desc;
     if (drawable && (surface->GetSurfaceDesc(&desc) != DD_OK || desc.dwWidth != 800 || desc.dwHeight != 600))

@@ -439,11 +439,12 @@ class BadFiles(Session):
         return game, dialog
 
     def test_background(self):
-        # A file whose headers say it cannot be drawn is refused before it is used; one
-        # that cannot be read to its end fails its load.
+        # A file whose headers say it cannot be drawn, or that does not hold the pixel rows
+        # they promise, is refused before it is used; one that is not there fails its load.
         needs = "gorvix: resource/background.bmp: needs an 800 \u00d7 600 BMP with 256 colours; "
         expected = {"missing": "could not be loaded", "empty": needs + "this one is empty",
-                    "truncated": "could not be loaded", "corrupted": needs + "this one is 2147483647 \u00d7 600"}
+                    "truncated": needs + "this one is cut short",
+                    "corrupted": needs + "this one is 2147483647 \u00d7 600"}
         for how in self.DAMAGES:
             with self.subTest(how):
                 game, _ = self.run_with("background.bmp", how)

@@ -360,6 +360,24 @@ TEST(Program, ABackgroundTheGameCannotDrawEndsStartUpWithALineThatSaysWhy) {
   std::vector<uint8_t> compressed = bmp(800, 600, 8);
   compressed[30] = BI_RLE8;
   const std::vector<uint8_t> good = bmp(800, 600, 8);
+  const auto cut = [&](size_t length) { return std::vector<uint8_t>(good.begin(), good.begin() + length); };
+  const auto padded = [&](size_t extra) {
+    std::vector<uint8_t> file = good;
+    file.resize(file.size() + extra, 0);
+    return file;
+  };
+  // The pixel rows where the file header says they begin, a gap before them or not.
+  const auto rowsAt = [&](uint32_t offset) {
+    std::vector<uint8_t> file(good.begin(), good.begin() + 1078);
+    file.resize(std::max<size_t>(offset, 1078), 0);
+    file.insert(file.end(), good.begin() + 1078, good.end());
+    for (int i = 0; i < 4; ++i) file[10 + i] = static_cast<uint8_t>(offset >> (8 * i));
+    return file;
+  };
+  std::vector<uint8_t> farShort = rowsAt(2048);
+  farShort.pop_back();
+  std::vector<uint8_t> noPlanes = good;
+  noPlanes[26] = 0;
   // The old form's header: 800 and 600 in 16 bits, one plane, 8 bits, then three-byte colours.
   std::vector<uint8_t> core(good.begin(), good.begin() + 14);
   core.insert(core.end(), {12, 0, 0, 0, 0x20, 0x03, 0x58, 0x02, 1, 0, 8, 0});
@@ -368,6 +386,7 @@ TEST(Program, ABackgroundTheGameCannotDrawEndsStartUpWithALineThatSaysWhy) {
     const char* what;
     std::vector<uint8_t> file;
     const char* problem;  // null: the game starts
+    uint64_t sparseLength = 0;  // the file made this long with a hole after its bytes
   } cases[] = {
       {"8-bit, 800 x 600", good, nullptr},
       {"stored top row first", bmp(800, 600, 8, 40, 0, true), nullptr},
@@ -384,11 +403,30 @@ TEST(Program, ABackgroundTheGameCannotDrawEndsStartUpWithALineThatSaysWhy) {
       {"run-length compressed", compressed, "this one is compressed"},
       {"not a BMP", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0, 0, 0, 0, 0}, "this one is not a BMP file"},
       {"empty", {}, "this one is empty"},
-      {"cut inside its header", {good.begin(), good.begin() + 30}, "this one is cut short"},
+      {"cut inside its header", cut(30), "this one is cut short"},
+      // The rows of an 800 x 600 picture of 8 bits are 480 000 bytes, from byte 1078 on.
+      {"cut after its headers", cut(54), "this one is cut short"},
+      {"cut inside its colours", cut(1000), "this one is cut short"},
+      {"cut a byte before its rows", cut(1077), "this one is cut short"},
+      {"cut where its rows begin", cut(1078), "this one is cut short"},
+      {"cut in its 49th row", cut(50000), "this one is cut short"},
+      {"cut in its 374th row", cut(300000), "this one is cut short"},
+      {"a byte short of its last row", cut(good.size() - 1), "this one is cut short"},
+      {"with its rows 2 KiB on, whole", rowsAt(2048), nullptr},
+      {"with its rows 2 KiB on, a byte short", farShort, "this one is cut short"},
+      {"with its rows inside its colours", rowsAt(1000), "this one has its pixels inside its headers or colours"},
+      {"of no planes", noPlanes, "this one has 0 planes, not 1"},
+      {"padded with two bytes", padded(2), nullptr},
+      {"padded with 64 KiB", padded(65536), nullptr},
+      {"a byte larger still", padded(65537), "this one is larger than such a BMP can be"},
+      {"1 GiB", good, "this one is larger than such a BMP can be", uint64_t{1} << 30},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const Outcome o = RunWithResource("background.bmp", [&](const std::string& path) { WriteFile(path, c.file); });
+    const Outcome o = RunWithResource("background.bmp", [&](const std::string& path) {
+      WriteFile(path, c.file);
+      if (c.sparseLength) std::filesystem::resize_file(path, c.sparseLength);
+    });
     if (!c.problem) {
       EXPECT_EQ(o.exitCode, 0) << o.errors;
       EXPECT_GT(o.ticksAlive, 0);

@@ -16,14 +16,17 @@ struct Search {
   std::string text;
 };
 
-// The text of a dialog's static controls; an icon's static has none.
+// The text of a dialog's static controls, in UTF-8 whatever the code page; an icon's
+// static has none.
 BOOL CALLBACK CollectText(HWND child, LPARAM param) {
   char className[32] = "";
   GetClassNameA(child, className, sizeof className);
-  char text[1024] = "";
-  if (lstrcmpiA(className, "Static") == 0 && GetWindowTextA(child, text, sizeof text) > 0) {
+  wchar_t text[1024] = L"";
+  if (lstrcmpiA(className, "Static") == 0 && GetWindowTextW(child, text, 1024) > 0) {
+    char utf8[4096] = "";
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
     std::string& all = *reinterpret_cast<std::string*>(param);
-    all += (all.empty() ? "" : "\n") + std::string(text);
+    all += (all.empty() ? "" : "\n") + std::string(utf8);
   }
   return TRUE;
 }

@@ -1,7 +1,7 @@
 """The Windows build played under Wine, from the unpacked zip: the launcher, a typed name,
 Enter, the intro, F1, the dragon walking, the name on the status panel, ESC with exit
 status 0; the same launcher with the other resource compiler's resources; the launcher
-at 150 % laid out larger and the game in its mode; and a missing
+at 150 % laid out larger and the game in its mode; and a missing, cut-short or oversized
 background ending start-up with its line, on standard error and in a message box, and
 exit status 1, without a crash."""
 import argparse
@@ -262,11 +262,30 @@ class WineSmoke(unittest.TestCase):
         self.assertGreater(widths[96], 200)
         self.assertAlmostEqual(widths[144] / widths[96], 1.5, delta=0.15)
 
-    def test_missing_background_ends_start_up_with_its_line_and_its_box(self):
-        workdir = tempfile.mkdtemp(prefix="gorvix-windows-nobg-")
+    def test_a_background_the_game_cannot_draw_ends_start_up_with_its_line_and_its_box(self):
+        # The loaders of a system may read past the end of a file whose pixel rows it does
+        # not hold; the game's own check refuses it, as it refuses a file larger than any
+        # 800 x 600 BMP of 8 bits can be, before anything loads it.
+        needs = "gorvix: resource/background.bmp: needs an 800 \u00d7 600 BMP with 256 colours; "
+        cases = (("missing", None, "could not be loaded"),
+                 ("cut short in its rows", 50000, needs + "this one is cut short"),
+                 ("cut short where its rows begin", 1078, needs + "this one is cut short"),
+                 ("3 GiB", 3 << 30, needs + "this one is larger than such a BMP can be"))
+        for name, length, said in cases:
+            with self.subTest(name):
+                self.background_refused(length, said)
+
+    def background_refused(self, length, said):
+        """Start-up with resource/background.bmp made length bytes long (cut, or grown
+        with a hole), or without it (None): its line on standard error and in a box."""
+        workdir = tempfile.mkdtemp(prefix="gorvix-windows-bg-")
         self.addCleanup(shutil.rmtree, workdir, True)
         shutil.copytree(os.path.join(self.folder, "resource"), os.path.join(workdir, "resource"))
-        os.remove(os.path.join(workdir, "resource", "background.bmp"))
+        background = os.path.join(workdir, "resource", "background.bmp")
+        if length is None:
+            os.remove(background)
+        else:
+            os.truncate(background, length)
         exe = shutil.copy(os.path.join(self.folder, "gorvix.exe"), workdir)
         program, desktop = self.launcher(exe, workdir)
         program.keys("Return")
@@ -274,18 +293,19 @@ class WineSmoke(unittest.TestCase):
         # game finds it, reads its text and presses OK, as a player would.
         box = self.wine.run([ARGS.message_box_answer, "Gorvix", "30"], workdir, self.display,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        said, unsaid = box.communicate(timeout=60)
-        self.assertEqual(box.returncode, 0, unsaid.decode(errors="replace"))
-        shown = said.decode(errors="replace").strip()
+        shown, unsaid = box.communicate(timeout=60)
+        self.assertEqual(box.returncode, 0, unsaid.decode(errors="replace") + program.errors())
+        shown = shown.decode(errors="replace").strip()
         print("the message box said:", shown, file=sys.stderr)
         status = program.wait()
         errors = program.errors()
         print(errors.strip(), file=sys.stderr)
         self.assertNotIn("Unhandled", errors, "the program crashed")
         self.assertEqual(status, 1, errors)
+        self.assertIn(said, errors)
         self.assertIn("resource/background.bmp", errors)
         # The box says what the line says.
-        line = next(line for line in errors.splitlines() if "start-up failed" in line)
+        line = next(line for line in errors.splitlines() if "resource/background.bmp" in line)
         self.assertEqual(shown, line.strip())
 
 

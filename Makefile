@@ -139,8 +139,13 @@ dist-web: web
 serve-web: web
 	@python3 platform/host/web/page/serve.py $(WEB_BUILD)/site $(WEB_PORT)
 
+# The page tests in each browser, one after the other: the system's Chromium and Firefox
+# ESR, headless (WEB_BROWSERS=chromium for one of them).
+WEB_BROWSERS ?= chromium firefox
 test-web: web
-	cd tests/web && GORVIX_SITE=$(CURDIR)/$(WEB_BUILD)/site node --test page.test.mjs
+	@status=0; for browser in $(WEB_BROWSERS); do echo "== the page tests in $$browser"; \
+	  (cd tests/web && GORVIX_BROWSER=$$browser GORVIX_SITE=$(CURDIR)/$(WEB_BUILD)/site node --test page.test.mjs) || status=1; \
+	done; exit $$status
 
 # The page's tick rate at each level, its load time and its size.
 bench-web: web

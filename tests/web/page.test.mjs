@@ -10,11 +10,20 @@ import { get as httpGet } from 'node:http';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
-import { serveSite, launchBrowser, openPage, waitFor, readWindow, readPng, readBmp } from './support.mjs';
+import { BROWSER, serveSite, launchBrowser, openPage, waitFor, readWindow, readPng, readBmp } from './support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const SITE = process.env.GORVIX_SITE || join(here, '../../build-web/site');
 const golden = (name) => join(here, 'golden', name);
+
+// Each test runs in Chromium and in Firefox (GORVIX_BROWSER), but what one cannot do there.
+// Firefox on a machine without a sound device opens no output (its context stays
+// suspended, whatever it is allowed), so its mixer is never asked for sound there.
+const HEARD = BROWSER !== 'firefox';
+const NOT_HEARD = !HEARD && 'Firefox has no sound output on a machine without a sound device';
+// WebDriver's Enter in Firefox is the keypad's; its Return is the main Enter key.
+const ENTER = BROWSER === 'firefox' ? '\uE006' : 'Enter';
+const heard = (o, what) => HEARD && waitFor(o, () => window.gorvix.audio.peak > 0.05, what, 3000);
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -209,7 +218,7 @@ test('F1, walking and a missile move the game, the missile is heard, and ESC end
     await expectGameAndWalk(o, () => o.page.keyboard.press('F1'), () => hold(o, 'ArrowLeft', 600));
     await o.page.evaluate(() => { window.gorvix.audio.peak = 0; });
     await expectMissile(o, () => hold(o, 'ArrowUp', 100));
-    await waitFor(o, () => window.gorvix.audio.peak > 0.05, 'the missile\'s sound in the mixer\'s output', 3000);
+    await heard(o, 'the missile\'s sound in the mixer\'s output');
 
     await o.page.keyboard.press('Escape');
     await waitFor(o, () => window.gorvix.state === 'ended', 'the end of the program');
@@ -269,7 +278,7 @@ test('F7 through the three levels counts each bonus aloud and ends on the victor
       await o.page.evaluate(() => { window.gorvix.audio.peak = 0; });
       await o.page.keyboard.press('F7');
       await until(o, `the count after level ${level}`, async () => (await unlike(o, 'next_level')) === 0, 3000);
-      await waitFor(o, () => window.gorvix.audio.peak > 0.05, 'the count\'s points heard', 3000);
+      await heard(o, 'the count\'s points heard');
       await until(o, `level ${level + 1}`, async () => (await unlike(o, 'next_level')) > 1000, 12000);
     }
     await o.page.keyboard.press('F7');
@@ -383,7 +392,8 @@ test('a page that cannot load its program says why in its own words', async () =
   }
 });
 
-test('a page opened from a file says to serve it', async () => {
+// Firefox reads the page's files beside it, so a page opened from a file starts there.
+test('a page opened from a file says to serve it', { skip: BROWSER === 'firefox' && 'Firefox starts it' }, async () => {
   const page = await browser.newPage();
   try {
     await page.goto(pathToFileURL(join(SITE, 'index.html')).href);
@@ -404,7 +414,7 @@ test('the full-screen button and Alt+Enter switch the page to full screen and ba
     await waitFor(o, () => document.querySelector('#screen').getBoundingClientRect().top === 0,
                   'the game alone on the screen, without the page\'s header');
     await o.page.keyboard.down('Alt');
-    await o.page.keyboard.press('Enter');
+    await o.page.keyboard.press(ENTER);
     await o.page.keyboard.up('Alt');
     await waitFor(o, () => document.fullscreenElement === null, 'back from full screen by Alt+Enter');
     assert.equal(await fullscreen(), false);
@@ -413,7 +423,7 @@ test('the full-screen button and Alt+Enter switch the page to full screen and ba
   }
 });
 
-test('where no audio worklet can run, a script processor plays the mixer\'s output', async () => {
+test('where no audio worklet can run, a script processor plays the mixer\'s output', { skip: NOT_HEARD }, async () => {
   // As on a page served over plain http from another machine.
   const o = await open([], 1024, 768, () => {
     Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet', { get: () => undefined });
@@ -500,7 +510,8 @@ test('on a touch screen the launcher and the game play by touch alone', async ()
     // As on-screen keyboards type: the name there rubbed out by their Backspace key, a
     // word composed, then mended.
     for (let i = 0; i < 'Player1'.length; ++i) await o.page.keyboard.press('Backspace');
-    await o.page.keyboard.sendCharacter('Zex');
+    // Firefox's WebDriver sends one character at a time.
+    for (const text of BROWSER === 'firefox' ? [...'Zex'] : ['Zex']) await o.page.keyboard.sendCharacter(text);
     await o.page.evaluate(() => {
       const typing = document.querySelector('#typing');
       typing.value = 'Ze';

@@ -94,6 +94,20 @@ class Tool(unittest.TestCase):
         self.assertEqual(picked, mutate.sample(found, 4, seed=3))
         self.assertNotEqual(picked, mutate.sample(found, 4, seed=4))
 
+    def test_a_survivor_is_found_again_where_its_line_moved(self):
+        import dataclasses
+        with tempfile.TemporaryDirectory() as folder:
+            source = Path(folder) / 'f.cpp'
+            source.write_text(FIXTURE)
+            tally = next(m for m in mutants('f.cpp', FIXTURE) if m.operator == 'drop' and m.line == 11)
+            saved = [dataclasses.asdict(tally)]
+            self.assertEqual(mutate.relocate(saved, Path(folder)), [tally])
+            source.write_text('// two lines\n// more\n' + FIXTURE)
+            moved = mutate.relocate(saved, Path(folder))
+            self.assertEqual([(m.line, m.original) for m in moved], [(13, tally.original)])
+            source.write_text(FIXTURE.replace('Tally(total);', 'Count(total);'))
+            self.assertEqual(mutate.relocate(saved, Path(folder)), [])
+
     def test_the_source_comes_back_however_the_run_ends(self):
         with tempfile.TemporaryDirectory() as folder:
             source = Path(folder) / 'f.cpp'

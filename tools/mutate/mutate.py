@@ -14,10 +14,12 @@ stopping at the first failure); a mutant that lives is run again with those, and
 they fail is run again on the failed ones, so that a test that failed by chance on a
 busy machine kills nothing. The fuzzers are left out: they look for crashes at random.
 A mutant whose object code is the original's is reported as equivalent without a run.
-At the end: a table by folder, and every survivor with file:line and its change.
+At the end: a table by folder, and every survivor with file:line and its change;
+--survivors runs those again once tests were added for them.
 """
 import argparse
 import contextlib
+import dataclasses
 import json
 import os
 import random
@@ -31,7 +33,7 @@ from collections import defaultdict
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from operators import mutants  # noqa: E402
+from operators import Mutant, mutants  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 SOURCE_SUFFIXES = ('.cpp', '.h', '.c')
@@ -201,20 +203,28 @@ def main():
     ap.add_argument('--cpus', default='0-10', help='the cores to run on (default 0-10, those present)')
     ap.add_argument('--build', default=str(ROOT / 'build-mutate'), help='the mutation build folder')
     ap.add_argument('--list', action='store_true', help='only list the sampled mutants')
+    ap.add_argument('--survivors', action='store_true',
+                    help="run again the last run's survivors (after new tests), wherever their lines are now")
     args = ap.parse_args()
 
     cpus = parse_cpus(args.cpus) & os.sched_getaffinity(0)
     if cpus:
         os.sched_setaffinity(0, cpus)
 
-    wanted = targets(args)
-    found = []
-    for path, lines in sorted(wanted.items()):
-        full = ROOT / path
-        if full.is_file():
-            found.extend(mutants(path, full.read_text(encoding='utf-8', errors='surrogateescape'), lines))
-    picked = sample(found, args.sample, args.seed)
-    print(f"{len(found)} mutation points in {len(wanted)} files; {len(picked)} sampled (seed {args.seed})")
+    folder = Path(args.build)
+    saved = folder / 'survivors.json'
+    if args.survivors:
+        picked = relocate(json.loads(saved.read_text()) if saved.exists() else [])
+        print(f"{len(picked)} survivors of the last run to run again")
+    else:
+        wanted = targets(args)
+        found = []
+        for path, lines in sorted(wanted.items()):
+            full = ROOT / path
+            if full.is_file():
+                found.extend(mutants(path, full.read_text(encoding='utf-8', errors='surrogateescape'), lines))
+        picked = sample(found, args.sample, args.seed)
+        print(f"{len(found)} mutation points in {len(wanted)} files; {len(picked)} sampled (seed {args.seed})")
     if args.list or not picked:
         texts = {}
         for m in picked:
@@ -227,7 +237,6 @@ def main():
     for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(number, stop)
 
-    folder = Path(args.build)
     tree, build = folder / 'tree', folder / 'build'
     tree.mkdir(parents=True, exist_ok=True)
     sync_tree(tree)
@@ -280,7 +289,28 @@ def main():
         print("\ninterrupted: the tree is restored; the results so far:")
 
     report(results)
+    saved.write_text(json.dumps([dataclasses.asdict(m) for m, _, outcome in results if outcome == 'survived']))
     return 0
+
+
+def relocate(saved, root=ROOT):
+    """The saved mutants as they stand in the sources now: at their old place if it still
+    reads the same, else the same change on the nearest line that has it."""
+    found = []
+    for entry in saved:
+        m = Mutant(**entry)
+        path = root / m.path
+        if not path.is_file():
+            continue
+        text = path.read_text(encoding='utf-8', errors='surrogateescape')
+        if text[m.start:m.end] == m.original and m in mutants(m.path, text, {m.line}):
+            found.append(m)
+            continue
+        same = [c for c in mutants(m.path, text) if (c.operator, c.original, c.replacement) ==
+                (m.operator, m.original, m.replacement)]
+        if same:
+            found.append(min(same, key=lambda c: abs(c.line - m.line)))
+    return found
 
 
 def report(results):

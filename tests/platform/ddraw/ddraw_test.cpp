@@ -313,25 +313,30 @@ TEST_F(DirectDrawTest, ColorFillCoversExactlyItsRectangle) {
 }
 
 TEST_F(DirectDrawTest, BltFastWithSourceKeyLeavesKeyedPixelsAndHonoursTheSourceRectangle) {
-  // Rows long enough for the wide copy and a remainder: 37 of the sprite's 40 columns.
+  // Rows long enough for the wide copy and a remainder (37 of the sprite's 40 columns),
+  // and one a pixel short of two wide copies, whose last must not run over (31).
   IDirectDrawSurface7* dest = MakeOffscreenSurface(display, 64, 16);
   IDirectDrawSurface7* sprite = MakeOffscreenSurface(display, 40, 8);
-  WritePixels(dest, [](int, int) { return 50; });
   // A sprite of 3 on a background of key 0, with a 9 in its top-left corner.
   auto spritePixel = [](int x, int y) -> uint8_t { return x == 0 && y == 0 ? 9 : (x + y) % 3 ? 3 : 0; };
   WritePixels(sprite, spritePixel);
   DDCOLORKEY key = {0, 0};
   ASSERT_EQ(sprite->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
-  RECT part = {0, 0, 37, 3};
-  ASSERT_EQ(dest->BltFast(5, 6, sprite, &part, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
-  std::vector<uint8_t> pixels = ReadPixels(dest);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 64; ++x) {
-      const int sx = x - 5, sy = y - 6;
-      uint8_t expected = 50;
-      if (sx >= 0 && sx < 37 && sy >= 0 && sy < 3 && spritePixel(sx, sy) != 0) expected = spritePixel(sx, sy);
-      ASSERT_EQ(pixels[y * 64 + x], expected) << x << "," << y;
-    }
+  std::vector<uint8_t> pixels;
+  for (const LONG width : {37, 31}) {
+    SCOPED_TRACE(width);
+    WritePixels(dest, [](int, int) { return 50; });
+    RECT part = {0, 0, width, 3};
+    ASSERT_EQ(dest->BltFast(5, 6, sprite, &part, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+    pixels = ReadPixels(dest);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const int sx = x - 5, sy = y - 6;
+        uint8_t expected = 50;
+        if (sx >= 0 && sx < width && sy >= 0 && sy < 3 && spritePixel(sx, sy) != 0) expected = spritePixel(sx, sy);
+        ASSERT_EQ(pixels[y * 64 + x], expected) << x << "," << y;
+      }
+  }
   // Without the key flag the key colour is copied too.
   ASSERT_EQ(dest->BltFast(0, 0, sprite, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT), DD_OK);
   pixels = ReadPixels(dest);

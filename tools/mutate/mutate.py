@@ -211,7 +211,7 @@ def main():
     if cpus:
         os.sched_setaffinity(0, cpus)
 
-    folder = Path(args.build)
+    folder = Path(args.build).resolve()
     saved = folder / 'survivors.json'
     if args.survivors:
         picked = relocate(json.loads(saved.read_text()) if saved.exists() else [])
@@ -271,8 +271,10 @@ def main():
             began = time.monotonic()
             with applied(source, m.apply(text)):
                 built, _ = run(build_cmd)
-                if not built or (m.path.endswith(('.cpp', '.c')) and not original_code[m.path]):
+                if not built:
                     outcome = 'not built'
+                elif m.path.endswith(('.cpp', '.c')) and not original_code[m.path]:
+                    outcome = 'not built here (no object of it in this build)'
                 elif original_code[m.path] and all(code_of(o) == c for o, c in original_code[m.path].items()):
                     outcome = 'equivalent'
                 else:

@@ -3,7 +3,6 @@
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
@@ -48,17 +47,10 @@ export const BROWSER = process.env.GORVIX_BROWSER || 'chromium';
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
 
-// The browser, headless. Both play sound without waiting for a gesture: the keys a test
-// presses do not count as one for Firefox's rule (its context stays suspended), and the
-// tests hear the mixer's output, not the browser's. Chromium's sandbox needs a user
-// other than root; Firefox plays through ALSA's null device (alsa_null.conf).
+// The browser, headless. Chromium plays sound without waiting for a gesture and its
+// sandbox needs a user other than root.
 export function launchBrowser() {
-  if (BROWSER === 'firefox') {
-    const alsa = fileURLToPath(new URL('alsa_null.conf', import.meta.url));
-    return puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: true,
-                              env: { ...process.env, ALSA_CONFIG_PATH: alsa },
-                              extraPrefsFirefox: { 'media.cubeb.backend': 'alsa', 'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0 } });
-  }
+  if (BROWSER === 'firefox') return puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: true });
   const args = ['--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
                 '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');

@@ -154,8 +154,9 @@ HRESULT IDirectInputDeviceA::GetDeviceState(DWORD cbData, LPVOID lpvData) {
   if (!lpvData || cbData != kKeyCount) return DIERR_INVALIDPARAM;
   // The game reads the keyboard once per tick: the trace counts its ticks.
   TraceCall("keyboard-read");
-  // The state is the keyboard's as it is now, whoever last took the host's events.
-  HostPumpEvents();
+  // The state is the keyboard's as it is now: every key that reached the program before
+  // this read is in it, however short a while ago the desktop was last read.
+  HostPumpEventsNow();
   if (!device->acquired) return device->lost ? DIERR_INPUTLOST : DIERR_NOTACQUIRED;
   std::memcpy(lpvData, device->keys, kKeyCount);
   return DI_OK;

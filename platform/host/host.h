@@ -87,8 +87,12 @@ struct HostEvent {
 typedef void (*HostEventSink)(const HostEvent& event, void* context);
 void HostAddEventSink(HostEventSink sink, void* context);
 void HostRemoveEventSink(HostEventSink sink, void* context);
-// Takes every pending event from the host and hands each to every sink, in order.
+// Takes every pending event from the host and hands each to every sink, in order. A
+// host may leave its desktop unread for a moment between two pumps close together.
 void HostPumpEvents();
+// The same, reading the desktop now whenever the last pump was: for a read of the
+// keyboard's state, which holds every key that reached the program before it.
+void HostPumpEventsNow();
 // Delivers one event to the sinks, as HostPumpEvents does (the hosts use it).
 void HostDeliverEvent(const HostEvent& event);
 

@@ -1,5 +1,7 @@
 #include "platform/host/trace.h"
 
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +13,9 @@ void TraceCall(const char* what) {
     return path && *path ? std::fopen(path, "w") : nullptr;
   }();
   if (!file) return;
-  std::fprintf(file, "%s %.6f\n", what, static_cast<double>(HostClockCount()) / HostClockFrequency());
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::fprintf(file, "%s %.6f %.6f\n", what, static_cast<double>(HostClockCount()) / HostClockFrequency(),
+               static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9);
   std::fflush(file);
 }

@@ -81,6 +81,9 @@ void HostPumpEvents() {
   HostDeliverQuitRequest();
 }
 
+// The scripted events are always read at once.
+void HostPumpEventsNow() { HostPumpEvents(); }
+
 HostWindow HostCreateWindow(const HostWindowDesc& desc) {
   if (!S().windowsAvailable) return 0;
   HostWindow id = S().nextWindow++;

@@ -20,7 +20,6 @@ bool FellBackToNoDisplay() {
 bool SdlEnsureVideo() {
   static int state = 0;  // 0 not tried, 1 up, -1 failed
   if (state == 0) {
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
     // Window surfaces are the desktop's own memory, never textures of an OpenGL renderer:
     // a GPU driver would cost far more memory and threads than the pictures need.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -3,11 +3,13 @@
 #include "platform/host/picture_scale.h"
 #include "platform/host/sdl/sdl_gamepad.h"
 #include "platform/host/sdl/sdl_window.h"
+#include "platform/host/trace.h"
 
 namespace {
-// The desktop is asked for new events at most this often: a game loop that looks for
-// messages thousands of times a second would otherwise spend most of its time reading
-// the display's connection, and a millisecond is far below what a player can notice.
+// The desktop is asked for new events at most this often by the pumps that look for
+// messages: a game loop that looks thousands of times a second would otherwise spend
+// most of its time reading the display's connection. A read of the keyboard's state
+// reads it whenever it comes, once a tick.
 constexpr uint64_t kPumpsPerSecond = 1000;
 uint64_t gLastRead = 0;  // when the desktop's events were last read
 
@@ -59,9 +61,12 @@ HostWindow FocusedWindow() {
 void TakeWindowEvent(const SDL_WindowEvent& e, SdlWindowRecord& record, HostEvent& out) {
   // The desktop may have lost what the window showed: the next present sends all of it.
   if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlRememberSize(record);
+  if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_MOVED) TraceCall("window-placed");
   if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
       e.event == SDL_WINDOWEVENT_SHOWN || e.event == SDL_WINDOWEVENT_RESTORED)
     record.repaint = true;
+  // A window that fills the screen gives way to the one the player turned to.
+  if (e.event == SDL_WINDOWEVENT_FOCUS_LOST && record.fullscreen) SDL_MinimizeWindow(record.window);
   switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = HOST_EVENT_FOCUS_GAINED; break;
     case SDL_WINDOWEVENT_FOCUS_LOST: out.type = HOST_EVENT_FOCUS_LOST; break;
@@ -141,6 +146,11 @@ void HostPumpEvents() {
   if (gLastRead && HostClockCount() - gLastRead < HostClockFrequency() / kPumpsPerSecond) return;
   SdlSaveRememberedWindowWhenDue();
   SdlReadDesktop();
+}
+
+void HostPumpEventsNow() {
+  HostDeliverQuitRequest();
+  if (SdlEnsureVideo()) SdlReadDesktop();
 }
 
 int SdlReadDesktop() {

@@ -27,6 +27,11 @@ SdlWindowRecord* SdlFindWindow(HostWindow id);
 SdlWindowRecord* SdlFindWindowBySdlId(Uint32 sdlWindowId);
 // One of the program's windows, null when it has none.
 SdlWindowRecord* SdlAnyWindow();
+// Sets the window's full screen state with the window manager without waiting for its
+// answer; false when the desktop is not X (SDL's own full screen serves there).
+bool SdlSetFullscreenState(SDL_Window* window, bool fullscreen);
+// Moves and sizes the window at once (on X without waiting for the window manager).
+void SdlPlaceWindow(SDL_Window* window, const SDL_Rect& place);
 // Alt+Enter on a window that can switch: full screen or back, and remembered.
 void SdlToggleFullscreen(SdlWindowRecord& record);
 // Takes every event the desktop has for the program and hands it to the sinks; how many

@@ -7,6 +7,7 @@
 #include <SDL_syswm.h>
 
 #include "platform/host/sdl/sdl_window.h"
+#include "platform/host/trace.h"
 
 namespace {
 std::map<HostWindow, std::unique_ptr<SdlWindowRecord>>& Windows() {
@@ -32,6 +33,37 @@ void LeaveOutWindowMenu(SDL_Window* window) {
                   reinterpret_cast<const unsigned char*>(hints), 5);
   XFlush(display);
 }
+
+// The window size the game's display has out of full screen: as the player last left
+// it, within this desktop, else the picture at the largest whole scale with room around.
+SDL_Rect WindowPlace(const SdlWindowRecord& record) {
+  WindowSettings size = SdlRememberedWindow();
+  SDL_Rect usable = {0, 0, 0, 0};
+  const bool known = SdlUsableDesktop(record.window, usable);
+  if (size.width <= 0) {
+    const int scale = HostPreferredScale(record.desc.width, record.desc.height);
+    size.width = record.desc.width * scale;
+    size.height = record.desc.height * scale;
+  } else if (known) {
+    // A size remembered from a larger desktop (or written by hand) shrinks to this one.
+    FitWindowToDesktop(size, usable.w, usable.h, record.desc.width, record.desc.height);
+  }
+  // Centred on the desktop: the window manager keeps the place through each full screen.
+  return {usable.x + (usable.w - size.width) / 2, usable.y + (usable.h - size.height) / 2, size.width, size.height};
+}
+
+void ApplyFullscreen(SdlWindowRecord& record, bool fullscreen) {
+  record.fullscreen = fullscreen;
+  // A topmost window stays in front only while it fills the screen: as an ordinary
+  // window it takes its place among the others. For a hidden window SDL writes its whole
+  // state afresh, so the topmost state goes first.
+  if (fullscreen && record.desc.topmost) SDL_SetWindowAlwaysOnTop(record.window, SDL_TRUE);
+  if (!SdlSetFullscreenState(record.window, fullscreen))
+    SDL_SetWindowFullscreen(record.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Leaving full screen first: the window manager's own record of it would bring the
+  // topmost state back.
+  if (!fullscreen && record.desc.topmost) SDL_SetWindowAlwaysOnTop(record.window, SDL_FALSE);
+}
 }  // namespace
 
 SdlWindowRecord* SdlFindWindow(HostWindow id) {
@@ -50,15 +82,11 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
   if (!SdlEnsureVideo()) return 0;
   auto record = std::make_unique<SdlWindowRecord>();
   record->desc = desc;
-  record->fullscreen = desc.fullscreen;
   record->canToggle = desc.fullscreen || desc.resizable;
+  // A window that fills the screen is made hidden and shown once in that state.
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-  if (!desc.visible) flags |= SDL_WINDOW_HIDDEN;
-  if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!desc.visible || desc.fullscreen) flags |= SDL_WINDOW_HIDDEN;
   if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  // A topmost window stays in front only while it fills the screen: as an ordinary
-  // window it takes its place among the others.
-  if (desc.topmost && desc.fullscreen) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (desc.borderless) flags |= SDL_WINDOW_BORDERLESS;
   const int scale = desc.scale > 0 ? desc.scale : 1;
   record->window = SDL_CreateWindow(desc.title ? desc.title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -68,6 +96,10 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
     return 0;
   }
   if (!desc.borderless && !desc.windowMenu) LeaveOutWindowMenu(record->window);
+  if (desc.fullscreen) {
+    ApplyFullscreen(*record, true);
+    if (desc.visible) SDL_ShowWindow(record->window);
+  }
   const HostWindow id = gNextWindow++;
   record->id = id;
   SDL_SetWindowData(record->window, kRecordKey, record.get());
@@ -112,46 +144,25 @@ bool HostWindowHasFocus(HostWindow window) {
   return record && (SDL_GetWindowFlags(record->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+
 void HostSetWindowFullscreen(HostWindow window, bool fullscreen) {
   SdlWindowRecord* record = SdlFindWindow(window);
   if (!record) return;
-  bool windowAnyway = false;
   if (fullscreen && !record->canToggle) {
     // The first window asked to fill the screen is the game's display: it opens as the
-    // player last left it, and remembers how they leave it.
+    // player last left it, and remembers how they leave it. It becomes an ordinary window
+    // the player can resize, placed once at its window size (the window manager brings
+    // that back after each full screen); done before it is shown, nothing waits.
     record->canToggle = true;
     record->remembers = true;
-    windowAnyway = !SdlRememberedWindow().fullscreen;
-  }
-  if (windowAnyway) {
-    fullscreen = false;
-  } else if (record->fullscreen == fullscreen) {
-    return;
-  }
-  record->fullscreen = fullscreen;
-  if (fullscreen && record->desc.topmost) SDL_SetWindowAlwaysOnTop(record->window, SDL_TRUE);
-  SDL_SetWindowFullscreen(record->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (!fullscreen) {
-    // Leaving full screen first: the window manager's own record of it would bring the
-    // topmost state back.
-    if (record->desc.topmost) SDL_SetWindowAlwaysOnTop(record->window, SDL_FALSE);
-    // Out of full screen the picture gets an ordinary window the player can resize, as
-    // large as they last made it.
+    fullscreen = SdlRememberedWindow().fullscreen;
     SDL_SetWindowBordered(record->window, SDL_TRUE);
     SDL_SetWindowResizable(record->window, SDL_TRUE);
-    SDL_Rect usable;
-    WindowSettings size = SdlRememberedWindow();
-    if (!record->remembers || size.width <= 0) {
-      const int scale = HostPreferredScale(record->desc.width, record->desc.height);
-      size.width = record->desc.width * scale;
-      size.height = record->desc.height * scale;
-    } else if (SdlUsableDesktop(record->window, usable)) {
-      // A size remembered from a larger desktop (or written by hand) shrinks to this one.
-      FitWindowToDesktop(size, usable.w, usable.h, record->desc.width, record->desc.height);
-    }
-    SDL_SetWindowSize(record->window, size.width, size.height);
-    SDL_SetWindowPosition(record->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SdlPlaceWindow(record->window, WindowPlace(*record));
+    if (fullscreen != record->fullscreen) ApplyFullscreen(*record, fullscreen);
+    return;
   }
+  if (record->fullscreen != fullscreen) ApplyFullscreen(*record, fullscreen);
 }
 
 // Alt+Enter switches between desktop full screen and a resizable window; it is the
@@ -159,6 +170,7 @@ void HostSetWindowFullscreen(HostWindow window, bool fullscreen) {
 void SdlToggleFullscreen(SdlWindowRecord& record) {
   HostSetWindowFullscreen(record.id, !record.fullscreen);
   SdlRememberFullscreen(record);
+  TraceCall("window-mode");
 }
 
 bool HostWindowIsFullscreen(HostWindow window) {

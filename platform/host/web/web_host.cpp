@@ -170,6 +170,9 @@ void HostPumpEvents() {
   }
 }
 
+// The page's events are always read at once.
+void HostPumpEventsNow() { HostPumpEvents(); }
+
 void HostShowMessageBox(HostWindow, const char* caption, const char* text) {
   WebMessageBox(caption ? caption : "", text ? text : "");
 }

@@ -24,7 +24,11 @@ export class EventQueue {
   }
 
   take() { return this.events.shift(); }
-  clear() { this.events.length = 0; }
+  // An ended program's events, and its wait, go with it.
+  clear() {
+    this.events.length = 0;
+    this.waiter = null;
+  }
 
   // wake() comes once, at the next event queued, or soon when one is queued already
   // (after the handler that queued it, so that all it queues is there for the program);

@@ -377,15 +377,17 @@ test('a page that cannot load its program says why in its own words', async () =
       says: /^Gorvix stopped: gorvix\.wasm is damaged/ },
     { what: 'a missing gorvix.js', hidden: ['gorvix.js'],
       says: 'Gorvix stopped: could not load gorvix.js (404): the site is incomplete.' },
+    { what: 'a missing module of the page', hidden: ['keys.js'], again: false,
+      says: 'Gorvix stopped: could not load the page\'s script (main.js and its modules): the site is incomplete.' },
   ];
-  for (const { what, hidden = [], replaced = {}, says } of cases) {
+  for (const { what, hidden = [], replaced = {}, says, again = true } of cases) {
     const o = await open(hidden, 1024, 768, null, { replaced });
     try {
       await waitFor(o, () => /stopped/.test(document.querySelector('#status').textContent), `${what} told`);
       const text = await statusText(o);
       if (typeof says === 'string') assert.equal(text, says, what);
       else assert.match(text, says, what);
-      assert.equal(await o.page.evaluate(() => document.querySelector('#again').hidden), false, `${what}: try again`);
+      assert.equal(await o.page.evaluate(() => document.querySelector('#again').hidden), !again, `${what}: try again`);
     } finally {
       await o.close();
     }

@@ -184,6 +184,36 @@ class EndToEnd(Session):
         self.assertEqual(game.wait(), 1)
         self.assertIn("sound device", game.errors())
 
+    def test_disabled_sound_leaves_a_failing_sound_system_unmentioned(self):
+        game = self.start(extra_env={"SDL_AUDIODRIVER": "no-such-driver"})
+        dialog = self.launcher(game)
+        game.key("alt+d")
+        time.sleep(0.3)
+        game.key("Return")
+        window = game.window("Gorvix", other_than=dialog)
+        game.focus(window)
+        game.key("F1")
+        time.sleep(1.0)
+        game.key("Escape")
+        self.assertEqual(game.wait(), 0, game.errors())
+        self.assertEqual(game.errors(), "")
+
+    def test_a_sound_output_lost_in_play_is_one_line_and_play_goes_on(self):
+        # The disk driver's output is lost at its first write that cannot be made.
+        game = self.start(extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/full"})
+        window = self.play(game)
+        game.key("F1")
+        # Missiles, one every half second, each with its sound.
+        game.key_down("Up")
+        time.sleep(1.5)
+        game.key_up("Up")
+        self.assertTrue(self.comes_to_show(lambda shot: self.dragon_x(shot) > 0), "the game went on")
+        game.key("Escape")
+        self.assertEqual(game.wait(), 0, game.errors())
+        lines = [line for line in game.errors().splitlines() if not line.startswith("CRITICAL:")]
+        self.assertEqual(lines, ["gorvix: the sound output was lost (the default device); the game goes on without "
+                                 "sound"])
+
 
 class Quitting(Session):
     """What ends the program from outside: signals, the window manager's close, no display."""
@@ -280,15 +310,20 @@ class Quitting(Session):
         self.assertEqual(game.wait(), 0)
 
     def test_no_display_is_one_line_and_status_one(self):
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-        # A login session's own runtime folder, which the desktop libraries look in.
-        env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="gorvix-e2e-runtime-")
-        self.addCleanup(shutil.rmtree, env["XDG_RUNTIME_DIR"], True)
-        run = subprocess.run([ARGS.binary], cwd=self.workdir, env=env, capture_output=True, text=True, timeout=20)
-        self.assertEqual(run.returncode, 1, run.stderr)
-        lines = [line for line in run.stderr.splitlines() if line.strip()]
-        self.assertEqual(len(lines), 1, run.stderr)
-        self.assertTrue(lines[0].startswith("gorvix: cannot open the display"), run.stderr)
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")}
+        # A login session's own runtime folder, which the desktop libraries look in, or
+        # none (a service, a cron job): no library says anything before the program does.
+        runtime = tempfile.mkdtemp(prefix="gorvix-e2e-runtime-")
+        self.addCleanup(shutil.rmtree, runtime, True)
+        for what, extra in (("a runtime folder", {"XDG_RUNTIME_DIR": runtime}), ("no runtime folder", {}),
+                            ("a Wayland display name without a runtime folder", {"WAYLAND_DISPLAY": "wayland-0"})):
+            with self.subTest(what):
+                run = subprocess.run([ARGS.binary], cwd=self.workdir, env={**base, **extra}, capture_output=True,
+                                     text=True, timeout=20)
+                self.assertEqual(run.returncode, 1, run.stderr)
+                self.assertEqual(run.stderr, "gorvix: cannot open the display: no desktop found (DISPLAY and "
+                                             "WAYLAND_DISPLAY name none that answers)\n")
 
 
 class Windows(Session):

@@ -7,13 +7,18 @@
 #include "platform/host/sdl/sdl_window.h"
 
 namespace {
-// SDL falls back to a driver that shows nothing when no desktop answers; unless the
-// environment asked for one of those, the player would face an invisible program.
-bool FellBackToNoDisplay() {
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (asked && *asked) return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+// The video driver for the desktop the environment names, null for none. SDL left to
+// choose tries one driver after another, falling back at last to one that shows nothing,
+// and the libraries of those with no desktop to talk to say so on standard error before
+// the program can say it itself.
+const char* DesktopDriver() {
+  const char* x = SDL_getenv("DISPLAY");
+  if (x && *x) return "x11";
+  // A Wayland display is a socket in the session's runtime folder, or a path of its own.
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  if (wayland && *wayland && (wayland[0] == '/' || (runtime && *runtime))) return "wayland";
+  return nullptr;
 }
 }  // namespace
 
@@ -28,13 +33,17 @@ bool SdlEnsureVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     HostCatchQuitSignals();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr, "gorvix: cannot open the display: %s\n", SDL_GetError());
-      state = -1;
-    } else if (FellBackToNoDisplay()) {
-      std::fprintf(stderr, "gorvix: cannot open the display: no desktop found (DISPLAY and WAYLAND_DISPLAY name none "
-                           "that answers)\n");
-      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // A driver the environment asks for (SDL_VIDEODRIVER) is SDL's to find.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked && *asked;
+    const char* driver = chosen ? asked : DesktopDriver();
+    if (!chosen && driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (!driver || SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      if (chosen)
+        std::fprintf(stderr, "gorvix: cannot open the display: %s\n", SDL_GetError());
+      else
+        std::fprintf(stderr, "gorvix: cannot open the display: no desktop found (DISPLAY and WAYLAND_DISPLAY name "
+                             "none that answers)\n");
       state = -1;
     } else {
       state = 1;

@@ -1,6 +1,7 @@
 // The SDL host's events: what the desktop sends the program, as the host's events.
 #include "platform/host/host_quit.h"
 #include "platform/host/picture_scale.h"
+#include "platform/host/sdl/sdl_audio.h"
 #include "platform/host/sdl/sdl_gamepad.h"
 #include "platform/host/sdl/sdl_window.h"
 #include "platform/host/trace.h"
@@ -131,6 +132,9 @@ void Take(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (record) TakeWindowEvent(e.window, *record, out);
+      break;
+    case SDL_AUDIODEVICEREMOVED:
+      if (!e.adevice.iscapture) SdlAudioDeviceRemoved(e.adevice.which);
       break;
     default:
       SdlGamepadEvent(e, FocusedWindow());

@@ -39,7 +39,6 @@ configure_file(${WEB_HOST_DIR}/page/manifest.webmanifest.in ${GORVIX_SITE}/manif
 
 # The page's script modules, its style, the sound worklet and the icons, as they are.
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${WEB_HOST_DIR}/page ${WEB_HOST_DIR}/page/*.js)
-list(REMOVE_ITEM PAGE_FILES service_worker.js)
 set(SITE_SOURCES)
 foreach(name IN LISTS PAGE_FILES ITEMS page.css)
   list(APPEND SITE_SOURCES ${WEB_HOST_DIR}/page/${name} ${name})

@@ -16,6 +16,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
 from harness import Display, Game, game_workdir  # noqa: E402
+from measure_play import peak_memory_kib  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 
@@ -31,14 +32,6 @@ def write_wav(path, data_bytes):
         f.truncate(f.tell() + data_bytes)
 
 
-def peak_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return 0
-
-
 def peak_in_game(display, binary, workdir):
     """The program's peak memory once its game window shows, then it is quit with ESC."""
     game = Game(display, binary, workdir)
@@ -49,7 +42,7 @@ def peak_in_game(display, binary, workdir):
         window = game.window("Gorvix", other_than=dialog, timeout=60)
         game.focus(window)
         time.sleep(1.0)
-        peak = peak_kib(game.process.pid)
+        peak = peak_memory_kib(game.process.pid)
         game.key("Escape")
         if game.wait(30) != 0:
             raise SystemExit("the game did not end with 0: " + game.errors())

@@ -71,6 +71,13 @@ TEST_F(DirectInputTest, OnlyTheSystemKeyboardExists) {
   EXPECT_EQ(input->CreateDevice(mouse, &device, nullptr), DIERR_DEVICENOTREG);
   EXPECT_EQ(device, nullptr);
   EXPECT_EQ(input->CreateDevice(GUID_SysKeyboard, nullptr, nullptr), DIERR_INVALIDPARAM);
+  // The keyboard and its keys carry the system's own GUIDs, byte for byte.
+  const GUID systemKeyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+  const GUID key = {0x55728220, 0xD33C, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+  EXPECT_EQ(GUID_SysKeyboard, systemKeyboard);
+  EXPECT_EQ(GUID_Key, key);
+  ASSERT_EQ(input->CreateDevice(systemKeyboard, &device, nullptr), DI_OK);
+  device->Release();
 }
 
 TEST_F(DirectInputTest, TakesOnlyTheKeyboardFormatAndChecksItsSize) {

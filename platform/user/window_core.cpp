@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/kernel/unsupported.h"
 #include "platform/user/icon.h"
 #include "platform/user/window_object.h"
 
@@ -87,6 +88,8 @@ HWND WindowTopLevel(HWND hwnd) { return TopLevelOf(WindowFromHandle(hwnd)); }
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpwcx) {
   if (!lpwcx || lpwcx->cbSize != sizeof(WNDCLASSEXA) || !lpwcx->lpfnWndProc || !lpwcx->lpszClassName) return 0;
+  // No window of the game keeps data of its own in its class or its window.
+  if (lpwcx->cbClsExtra || lpwcx->cbWndExtra) return Unsupported("extra bytes of a window class", ATOM{0});
   Registry& r = R();
   const std::string key = Upper(lpwcx->lpszClassName);
   if (key.empty() || r.classes.count(key)) return 0;

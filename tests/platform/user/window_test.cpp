@@ -119,6 +119,17 @@ TEST_F(WindowTest, CreationSendsCreateAndUnknownClassesFail) {
   again.lpfnWndProc = RecordingProc;
   again.lpszClassName = "testclass";
   EXPECT_EQ(RegisterClassExA(&again), 0) << "a class name is registered once, whatever its case";
+  // Extra bytes in a class or its windows are not offered: such a class is refused.
+  WNDCLASSEXA extra = again;
+  extra.lpszClassName = "EXTRACLASS";
+  testing::internal::CaptureStderr();
+  for (const int which : {0, 1}) {
+    (which ? extra.cbWndExtra : extra.cbClsExtra) = 4;
+    EXPECT_EQ(RegisterClassExA(&extra), 0);
+    (which ? extra.cbWndExtra : extra.cbClsExtra) = 0;
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "unsupported: extra bytes of a window class\n");
+  EXPECT_EQ(CreateWindowExA(0, "EXTRACLASS", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
 }
 
 TEST_F(WindowTest, PaintComesWhileTheWindowStaysUnpaintedAndTheQueueIsEmpty) {

@@ -59,6 +59,25 @@ class Session(unittest.TestCase):
         time.sleep(0.5)
         return window
 
+    def settings_file(self, text=None):
+        """A settings folder of the test's own for XDG_CONFIG_HOME, and the path of the
+        window settings file in it, written with text when given."""
+        config = tempfile.mkdtemp(prefix="gorvix-e2e-settings-")
+        self.addCleanup(shutil.rmtree, config, True)
+        os.makedirs(os.path.join(config, "gorvix"))
+        path = os.path.join(config, "gorvix", "window.conf")
+        if text is not None:
+            with open(path, "w") as f:
+                f.write(text)
+        return config, path
+
+    def plays_and_ends(self, game):
+        """A new game plays a moment; Escape then ends the program with status 0."""
+        game.key("F1")
+        time.sleep(1.0)
+        game.key("Escape")
+        self.assertEqual(game.wait(), 0, game.errors())
+
     def comes_to_show(self, predicate, timeout=5):
         """Whether the screen comes to satisfy predicate(screenshot) within timeout seconds:
         a loaded machine may take a while to draw what a key asked for."""
@@ -192,10 +211,7 @@ class EndToEnd(Session):
         game.key("Return")
         window = game.window("Gorvix", other_than=dialog)
         game.focus(window)
-        game.key("F1")
-        time.sleep(1.0)
-        game.key("Escape")
-        self.assertEqual(game.wait(), 0, game.errors())
+        self.plays_and_ends(game)
         self.assertEqual(game.errors(), "")
 
     def test_a_sound_output_lost_in_play_is_one_line_and_play_goes_on(self):
@@ -296,18 +312,11 @@ class Quitting(Session):
         self.assertEqual(output, "", "make run printed more than errors")
 
     def test_a_line_with_standard_error_closed_goes_nowhere(self):
-        config = tempfile.mkdtemp(prefix="gorvix-e2e-settings-")
-        self.addCleanup(shutil.rmtree, config, True)
-        os.makedirs(os.path.join(config, "gorvix"))
-        with open(os.path.join(config, "gorvix", "window.conf"), "w") as damaged_file:
-            damaged_file.write("mode=sideways\n")
-        # The damaged settings file's line is written before the first window opens.
+        # The damaged settings file's line is written once the display is open.
+        config, _ = self.settings_file("mode=sideways\n")
         game = self.start(extra_env={"XDG_CONFIG_HOME": config}, stderr_closed=True)
         self.play(game)
-        game.key("F1")
-        time.sleep(1.0)
-        game.key("Escape")
-        self.assertEqual(game.wait(), 0)
+        self.plays_and_ends(game)
 
     def test_no_display_is_one_line_and_status_one(self):
         base = {k: v for k, v in os.environ.items()
@@ -387,19 +396,12 @@ class Windows(Session):
         self.assertEqual(game.errors().splitlines(), [f"gorvix: {settings} is ignored: the line \"width=lots\" means nothing here"])
 
     def test_a_remembered_window_larger_than_the_desktop_opens_as_large_as_fits(self):
-        config = tempfile.mkdtemp(prefix="gorvix-e2e-settings-")
-        self.addCleanup(shutil.rmtree, config, True)
-        os.makedirs(os.path.join(config, "gorvix"))
-        with open(os.path.join(config, "gorvix", "window.conf"), "w") as settings:
-            settings.write("mode=window\nwidth=32768\nheight=32768\n")
+        config, _ = self.settings_file("mode=window\nwidth=32768\nheight=32768\n")
         game = self.start(extra_env={"XDG_CONFIG_HOME": config})
         window = self.play(game)
         # 1024 x 768 holds the picture at scale 1 and no larger.
         self.assertEqual(game.geometry(window)[2:], (800, 600))
-        game.key("F1")
-        time.sleep(1.0)
-        game.key("Escape")
-        self.assertEqual(game.wait(), 0, game.errors())
+        self.plays_and_ends(game)
         self.assertEqual(game.errors(), "")
 
     def test_settings_that_cannot_be_read_whole_are_told_and_left_alone(self):
@@ -420,10 +422,7 @@ class Windows(Session):
         ]
         for what, make, why, kind, prefix in cases:
             with self.subTest(what):
-                config = tempfile.mkdtemp(prefix="gorvix-e2e-settings-")
-                self.addCleanup(shutil.rmtree, config, True)
-                os.makedirs(os.path.join(config, "gorvix"))
-                path = os.path.join(config, "gorvix", "window.conf")
+                config, path = self.settings_file()
                 make(path)
                 game = self.start(extra_env={"XDG_CONFIG_HOME": config}, prefix=prefix)
                 window = self.play(game)

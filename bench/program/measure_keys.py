@@ -222,8 +222,8 @@ def main():
           f"95th percentile {1000 * floor_p95:.2f} ms")
     print()
     print("| level | tick period | key to picture median (limit) | 95th percentile (limit) | presses missed by a read "
-          "more than 0.2 ms after them | missed within 0.2 ms | lives |")
-    print("|---|---|---|---|---|---|---|")
+          "more than 0.2 ms after them | missed within 0.2 ms | presses less than 1 ms before a read | lives |")
+    print("|---|---|---|---|---|---|---|---|")
     for level, (presses, spans, lives) in levels.items():
         in_play = [t for t in reads if any(a <= t <= b for a, b in spans)]
         gaps = [b - a for a, b in zip(in_play, in_play[1:]) if b - a < 1.5 * INTERVALS[level]]
@@ -231,9 +231,10 @@ def main():
         latencies = [seen - sent for sent, seen in presses]
         median, p95 = statistics.median(latencies), quantile(latencies, 0.95)
         median_limit, p95_limit = floor_median + period / 2, floor_p95 + 0.95 * period
-        late, close = 0, 0
+        late, close, near = 0, 0, 0
         for sent, seen in presses:
             after = [t for t in reads if t >= sent][:2]
+            near += bool(after) and after[0] - sent < 0.001
             if len(after) == 2 and seen > after[1]:
                 if after[0] - sent > 0.0002:
                     late += 1
@@ -241,7 +242,7 @@ def main():
                     close += 1
         ok = ok and median - median_limit <= 0.0005 and p95 - p95_limit <= 0.0005 and late == 0
         print(f"| {level} | {1000 * period:.2f} ms | {1000 * median:.2f} ms ({1000 * median_limit:.2f}) | "
-              f"{1000 * p95:.2f} ms ({1000 * p95_limit:.2f}) | {late} | {close} | {lives} |")
+              f"{1000 * p95:.2f} ms ({1000 * p95_limit:.2f}) | {late} | {close} | {near} | {lives} |")
     print()
     print("| window change | median | longest | the program held up (median, longest) |")
     print("|---|---|---|---|")

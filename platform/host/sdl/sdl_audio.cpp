@@ -136,7 +136,9 @@ bool HostRestAudio(bool rest) {
 // SDL plays on its own thread, always up to date; after a lost device the clock pulls.
 void HostUpdateAudio() {
   if (!gLost || gResting || !gRender) return;
-  const uint64_t due = (HostClockCount() - gLostAt) * static_cast<uint64_t>(gFormat.rate) / HostClockFrequency();
+  const uint64_t since = HostClockCount() - gLostAt, frequency = HostClockFrequency();
+  const uint64_t rate = static_cast<uint64_t>(gFormat.rate);
+  const uint64_t due = since / frequency * rate + since % frequency * rate / frequency;
   static std::vector<float> block;
   block.resize(static_cast<size_t>(kFrames) * gFormat.channels);
   while (gPulled < due) {

@@ -1,5 +1,6 @@
-// The window settings file: a few "key=value" lines, read with every value checked and
-// written atomically, so that a crash or a full disk never leaves half a file.
+// The window settings file: a few "key=value" lines, read without waiting and only from
+// a regular file, with every value checked, and written atomically, so that a crash or a
+// full disk never leaves half a file.
 #include "platform/host/sdl/sdl_settings.h"
 
 #include <fcntl.h>

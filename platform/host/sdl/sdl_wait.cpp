@@ -5,20 +5,14 @@
 #include <sys/prctl.h>
 #include <time.h>
 
-#include <SDL_syswm.h>
-
 #include "platform/host/sdl/sdl_window.h"
 
 namespace {
 // The X display connection of SDL's windows, or -1 when the desktop is not X.
 int DesktopConnection() {
   static int connection = -1;
-  if (connection >= 0) return connection;
   SdlWindowRecord* record = SdlAnyWindow();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (record && SDL_GetWindowWMInfo(record->window, &info) && info.subsystem == SDL_SYSWM_X11)
-    connection = ConnectionNumber(info.info.x11.display);
+  if (connection < 0 && record) connection = SdlDesktopConnection(record->window);
   return connection;
 }
 

@@ -27,6 +27,10 @@ SdlWindowRecord* SdlFindWindow(HostWindow id);
 SdlWindowRecord* SdlFindWindowBySdlId(Uint32 sdlWindowId);
 // One of the program's windows, null when it has none.
 SdlWindowRecord* SdlAnyWindow();
+// Tells the window manager to give the window no close, minimise or maximise box.
+void SdlLeaveOutWindowMenu(SDL_Window* window);
+// The X display connection the window is on, -1 when the desktop is not X.
+int SdlDesktopConnection(SDL_Window* window);
 // Sets the window's full screen state with the window manager without waiting for its
 // answer; false when the desktop is not X (SDL's own full screen serves there).
 bool SdlSetFullscreenState(SDL_Window* window, bool fullscreen);

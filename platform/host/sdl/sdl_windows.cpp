@@ -4,8 +4,6 @@
 #include <map>
 #include <memory>
 
-#include <SDL_syswm.h>
-
 #include "platform/host/sdl/sdl_window.h"
 #include "platform/host/trace.h"
 
@@ -17,22 +15,6 @@ std::map<HostWindow, std::unique_ptr<SdlWindowRecord>>& Windows() {
 HostWindow gNextWindow = 1;
 // Each SDL window carries its record under this name, so that an event finds it at once.
 constexpr const char* kRecordKey = "gorvix-record";
-
-// A captioned window without a window menu: the window manager is told to offer a
-// title and a border to move it by, and no close, minimise or maximise box (the Motif
-// window manager hints, which X window managers read for this).
-void LeaveOutWindowMenu(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  enum : unsigned long { kHintFunctions = 1, kHintDecorations = 2, kFunctionMove = 4, kDecorBorder = 2, kDecorTitle = 8 };
-  const unsigned long hints[5] = {kHintFunctions | kHintDecorations, kFunctionMove, kDecorBorder | kDecorTitle, 0, 0};
-  Display* display = info.info.x11.display;
-  const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-  XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(hints), 5);
-  XFlush(display);
-}
 
 // The window size the game's display has out of full screen: as the player last left
 // it, within this desktop, else the picture at the largest whole scale with room around.
@@ -95,7 +77,7 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
     std::fprintf(stderr, "gorvix: cannot create a window: %s\n", SDL_GetError());
     return 0;
   }
-  if (!desc.borderless && !desc.windowMenu) LeaveOutWindowMenu(record->window);
+  if (!desc.borderless && !desc.windowMenu) SdlLeaveOutWindowMenu(record->window);
   if (desc.fullscreen) {
     ApplyFullscreen(*record, true);
     if (desc.visible) SDL_ShowWindow(record->window);

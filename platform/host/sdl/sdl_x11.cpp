@@ -1,9 +1,12 @@
-// Full screen through the window manager, without SDL's waits. Asked to change a shown
-// window's full screen state, SDL's X11 code waits up to a tenth of a second for the
-// window to move twice and change size, which a window manager that had it at that size
-// already never does; on a hidden one it writes the state SDL last knew over ours. So on
-// X the program tells the manager itself, in the desktop's own protocol (_NET_WM_STATE),
-// and SDL keeps the window as an ordinary one the manager sized.
+// The SDL host's own words with X, for what SDL does not offer or does only with waits:
+// the window manager's hints, full screen, a window's place, the display connection.
+//
+// Full screen without SDL's waits: asked to change a shown window's full screen state,
+// SDL's X11 code waits up to a tenth of a second for the window to move twice and change
+// size, which a window manager that had it at that size already never does; on a hidden
+// one it writes the state SDL last knew over ours. So on X the program tells the manager
+// itself, in the desktop's own protocol (_NET_WM_STATE), and SDL keeps the window as an
+// ordinary one the manager sized.
 #include <SDL_syswm.h>
 
 #include <algorithm>
@@ -21,6 +24,27 @@ bool X11Of(SDL_Window* window, Display*& display, Window& xwindow) {
   return true;
 }
 }  // namespace
+
+// A captioned window without a window menu: the window manager is told to offer a
+// title and a border to move it by, and no close, minimise or maximise box (the Motif
+// window manager hints, which X window managers read for this).
+void SdlLeaveOutWindowMenu(SDL_Window* window) {
+  Display* display;
+  Window xwindow;
+  if (!X11Of(window, display, xwindow)) return;
+  enum : unsigned long { kHintFunctions = 1, kHintDecorations = 2, kFunctionMove = 4, kDecorBorder = 2, kDecorTitle = 8 };
+  const unsigned long hints[5] = {kHintFunctions | kHintDecorations, kFunctionMove, kDecorBorder | kDecorTitle, 0, 0};
+  const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, xwindow, property, property, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+  XFlush(display);
+}
+
+int SdlDesktopConnection(SDL_Window* window) {
+  Display* display;
+  Window xwindow;
+  return X11Of(window, display, xwindow) ? ConnectionNumber(display) : -1;
+}
 
 bool SdlSetFullscreenState(SDL_Window* window, bool fullscreen) {
   Display* display;

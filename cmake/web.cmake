@@ -37,7 +37,7 @@ set(SITE_JSON "{\"runtimeFiles\": [\"${RUNTIME_FILE_LIST}\"]}")
 configure_file(${WEB_HOST_DIR}/page/index.html ${GORVIX_SITE}/index.html @ONLY)
 configure_file(${WEB_HOST_DIR}/page/manifest.webmanifest.in ${GORVIX_SITE}/manifest.webmanifest @ONLY)
 
-# The page's script modules, its style, the sound worklet and the icons, as they are.
+# The page's script modules, its style, the sound worklet, the icons and the licence, as they are.
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${WEB_HOST_DIR}/page ${WEB_HOST_DIR}/page/*.js)
 set(SITE_SOURCES)
 foreach(name IN LISTS PAGE_FILES ITEMS page.css)
@@ -49,6 +49,8 @@ endforeach()
 foreach(file IN LISTS RUNTIME_FILES)
   list(APPEND SITE_SOURCES ${CMAKE_SOURCE_DIR}/${file} ${file})
 endforeach()
+# The licence, which the page links, beside it.
+list(APPEND SITE_SOURCES ${CMAKE_SOURCE_DIR}/LICENSE LICENSE.txt)
 set(SITE_COPIES)
 set(SITE_FILES index.html manifest.webmanifest gorvix.js gorvix.wasm)
 while(SITE_SOURCES)

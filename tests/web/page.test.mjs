@@ -687,6 +687,21 @@ test('the site names itself for installing: its manifest, its icons and its vers
   assert.match(worker, new RegExp(`const CACHE = 'gorvix-${version.replace(/\./g, '\\.')}-[0-9a-f]{12}';`));
 });
 
+test('the page links its licence, which the site serves as the repository has it', async () => {
+  const o = await open();
+  try {
+    const href = await o.page.evaluate(() => {
+      const link = [...document.querySelectorAll('header a')].find((a) => /licen[cs]e/i.test(a.textContent));
+      return link ? link.href : null;
+    });
+    assert.ok(href, 'a link to the licence in the header');
+    const served = await o.page.evaluate(async (url) => (await fetch(url)).text(), href);
+    assert.equal(served, await readFile(join(here, '../../LICENSE'), 'utf8'));
+  } finally {
+    await o.close();
+  }
+});
+
 test('a browser that keeps the page\'s sound suspended is told of once, and the game plays on', async () => {
   // As a browser that lets no page start its sound: the context never leaves suspended.
   const o = await open([], 1024, 768, () => {

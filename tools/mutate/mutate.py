@@ -254,9 +254,11 @@ def main():
     if not passed:
         print("the fast suite fails on the unchanged tree: mend that first", file=sys.stderr)
         return 1
-    # A mutant that makes a test hang fails it by timing out.
+    # A mutant that makes a test hang fails it by timing out: each test, and the whole
+    # suite too, as some tests set longer times of their own.
     timeout = max(30, int(seconds * 2))
-    print(f"the fast suite passes in {seconds:.0f} s; each mutant gets {timeout} s", flush=True)
+    print(f"the fast suite passes in {seconds:.0f} s; each mutant gets {timeout} s a test, "
+          f"{3 * timeout} s in all", flush=True)
     original_code = {}
     for path in {m.path for m in picked}:
         original_code[path] = {o: code_of(o) for o in objects_of(build, tree, path)}
@@ -278,7 +280,8 @@ def main():
                 elif original_code[m.path] and all(code_of(o) == c for o, c in original_code[m.path].items()):
                     outcome = 'equivalent'
                 else:
-                    passed, _ = run(fast + ['--stop-on-failure', '--timeout', str(timeout)], cwd=build)
+                    passed, _ = run(fast + ['--stop-on-failure', '--timeout', str(timeout)], cwd=build,
+                                    timeout=3 * timeout)
                     if not passed:
                         outcome = 'killed'
                     else:

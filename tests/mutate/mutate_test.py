@@ -28,9 +28,15 @@ bool Ready(int a,
            int b) {
   return a != b;
 }
+unsigned char gKeys[256] = {};
+
+bool Shown() { return gShown; }
+const char* Name() {
+  return gName;
+}
 
 void Fill(char* out) {
-  char caption[32];
+  static unsigned char caption[32];
   out[0017] = caption[1];
 }
 '''
@@ -63,11 +69,12 @@ class Operators(unittest.TestCase):
             (11, 'drop', 'dropped: Tally(total);'),
             (16, 'success', '[+return true;] at the start of the function'),
             (17, 'compare', 'return a [!=→==] b;'),
-            (22, 'constant', 'out[[0017→020]] = caption[1];'),
-            (22, 'constant', 'out[[0017→016]] = caption[1];'),
-            (22, 'constant', 'out[0017] = caption[[1→2]];'),
-            (22, 'constant', 'out[0017] = caption[[1→0]];'),
-            (22, 'drop', 'dropped: out[0017] = caption[1];'),
+            (21, 'success', '[+return true;] at the start of Shown'),
+            (28, 'constant', 'out[[0017→020]] = caption[1];'),
+            (28, 'constant', 'out[[0017→016]] = caption[1];'),
+            (28, 'constant', 'out[0017] = caption[[1→2]];'),
+            (28, 'constant', 'out[0017] = caption[[1→0]];'),
+            (28, 'drop', 'dropped: out[0017] = caption[1];'),
         ]))
 
     def test_only_the_lines_asked_for(self):

@@ -103,6 +103,9 @@ INTEGER = re.compile(r'(?<![\w.])(0[xX][0-9a-fA-F]+|\d+)([uUlL]*)(?![\w.\'])')
 # time, and the bit widths and alignments of declarations.
 NO_CONSTANTS = re.compile(r'\bstatic_assert\b|\balignas\b|\btemplate\b')
 ARRAY_SIZE = re.compile(r'[uUlL]*\s*\]')
+# "unsigned char keys[256]": names before the declared one, of any number of words.
+ARRAY_DECLARATION = re.compile(r'^(?:[A-Za-z_][\w:<>*&]*\s+)+[*&]*[A-Za-z_]\w*\s*\[')
+NOT_TYPES = ('return ', 'case ', 'delete ', 'throw ', 'else ', 'goto ')
 KEYWORDS_NOT_STATEMENTS = {
     'return', 'break', 'continue', 'goto', 'case', 'default', 'using', 'typedef',
     'const', 'constexpr', 'static', 'auto', 'virtual', 'friend', 'explicit', 'enum',
@@ -163,7 +166,8 @@ def mutants(path, text, lines=None):
             for m in COMPARISON.finditer(row):
                 add(number, begin + m.start(), begin + m.end(), FLIPPED[m.group(1)], 'compare')
             if not NO_CONSTANTS.search(row):
-                declared = DECLARATION.match(stripped) is not None
+                declared = DECLARATION.match(stripped) is not None or (
+                    ARRAY_DECLARATION.match(stripped) is not None and not stripped.startswith(NOT_TYPES))
                 for m in INTEGER.finditer(row):
                     # The size of an array declared ("char caption[32];") only moves its end.
                     if declared and ARRAY_SIZE.match(row, m.end()) and row[:m.start()].rstrip().endswith('['):
@@ -197,9 +201,10 @@ def mutants(path, text, lines=None):
             if function_type and not head and ret and FAILURE.match(ret.group(1).strip()):
                 s = begin + ret.start(1)
                 add(number, s, s + len(ret.group(1)), SUCCESS[function_type], 'success')
-        if pending_head and stripped.endswith('{'):
+        if pending_head and '{' in row:
+            # The body opens here: at the end of the line, or with the body on the line.
             if wanted:
-                brace = begin + row.rstrip().rfind('{') + 1
+                brace = begin + (row.rstrip().rfind('{') if stripped.endswith('{') else row.index('{')) + 1
                 add(number, brace, brace, f' return {SUCCESS[pending_head]};', 'success')
             pending_head = None
         if stripped:

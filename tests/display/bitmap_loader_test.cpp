@@ -133,7 +133,7 @@ TEST_F(LoaderTest, AFileHeaderOfAnotherSizeReordersNothing) {
   palette->Release();
 }
 
-TEST_F(LoaderTest, TwentyFourBitsGiveNoColors) {
+TEST_F(LoaderTest, MoreThanEightBitsGiveNoColors) {
   ScopedWorkDirectory work;
   BmpShape shape;
   shape.bitCount = 24;
@@ -146,6 +146,15 @@ TEST_F(LoaderTest, TwentyFourBitsGiveNoColors) {
   ASSERT_NE(fromFile, nullptr);
   auto entries = EntriesOf(fromFile);
   // The bytes are there, unturned: no entry counted as a colour.
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(entries[i].peRed, file[54 + 4 * i]) << i;
+  fromFile->Release();
+  // Nor from any count above eight: a damaged file's nine bits.
+  std::vector<uint8_t> nine = file;
+  nine[28] = 9;
+  ASSERT_TRUE(WriteFile("picture.bmp", nine));
+  fromFile = LoadPalette(display, "picture.bmp");
+  ASSERT_NE(fromFile, nullptr);
+  entries = EntriesOf(fromFile);
   for (int i = 0; i < 256; ++i) ASSERT_EQ(entries[i].peRed, file[54 + 4 * i]) << i;
   fromFile->Release();
 

@@ -3,6 +3,7 @@
 // sdl/ for players, headless/ for tests and web/ for the page. Nothing above the layer
 // includes this.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -87,6 +88,8 @@ struct HostEvent {
 typedef void (*HostEventSink)(const HostEvent& event, void* context);
 void HostAddEventSink(HostEventSink sink, void* context);
 void HostRemoveEventSink(HostEventSink sink, void* context);
+// How many sinks listen: what a test reads to see that every object it made let go.
+size_t HostEventSinkCount();
 // Takes every pending event from the host and hands each to every sink, in order. A
 // host may leave its desktop unread for a moment between two pumps close together.
 void HostPumpEvents();

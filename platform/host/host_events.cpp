@@ -24,6 +24,8 @@ void HostRemoveEventSink(HostEventSink sink, void* context) {
   sinks.erase(std::remove(sinks.begin(), sinks.end(), std::make_pair(sink, context)), sinks.end());
 }
 
+size_t HostEventSinkCount() { return Sinks().size(); }
+
 void HostDeliverEvent(const HostEvent& event) {
   // A sink may add or remove sinks while it runs: deliver to a snapshot.
   const auto snapshot = Sinks();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input/keyboard.h"
+#include "platform/host/host.h"
 #include "tests/support/keyboard_window.h"
 
 namespace {
@@ -40,12 +41,15 @@ class KeyboardTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(KeyboardTest, StartUpSucceedsOnTheHiddenWindowAndMakesBothObjects) {
+  const size_t listening = HostEventSinkCount();
   StartUp();
   EXPECT_NE(gDirectInput, nullptr);
   EXPECT_NE(gKeyboard, nullptr);
+  EXPECT_EQ(HostEventSinkCount(), listening + 1);  // the keyboard device
   ShutdownKeyboard();
   EXPECT_EQ(gKeyboard, nullptr);
   EXPECT_EQ(gDirectInput, nullptr);
+  EXPECT_EQ(HostEventSinkCount(), listening) << "the keyboard device was let go";
   ShutdownKeyboard();  // nothing left to release
 }
 

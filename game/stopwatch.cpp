@@ -11,14 +11,16 @@ LONGLONG SinceFirstReading(LONGLONG count) {
   static const LONGLONG first = count;
   return count - first;
 }
-}  // namespace
 
-Stopwatch::Stopwatch() : startSeconds(0.0f), frequency(0), lastCount(0) {
+LONGLONG CounterFrequency() {
   LARGE_INTEGER value;
   QueryPerformanceFrequency(&value);
-  frequency = value.QuadPart;
-  Reset();
+  return value.QuadPart;
 }
+}  // namespace
+
+// Reset gives the start and the last reading their first values.
+Stopwatch::Stopwatch() : frequency(CounterFrequency()) { Reset(); }
 
 Stopwatch::~Stopwatch() {}
 

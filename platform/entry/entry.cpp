@@ -16,17 +16,11 @@ namespace {
 // Standard input, output and error that a caller closed are opened on /dev/null before
 // anything else opens a file: the first file or socket the program opened would take a
 // closed one's number, and a line meant for standard error would go into it.
+// A new descriptor takes the lowest free number, which is the closed one: those below it
+// are open by then. Without /dev/null the program goes on with what it has.
 void OpenClosedStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1) continue;
-    const int opened = open("/dev/null", O_RDWR);
-    // /dev/null itself is missing: the program goes on with what it has.
-    if (opened < 0) return;
-    if (opened != fd) {
-      dup2(opened, fd);
-      close(opened);
-    }
-  }
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) == -1 && open("/dev/null", O_RDWR) != fd) return;
 }
 }  // namespace
 

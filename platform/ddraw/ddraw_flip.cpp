@@ -10,6 +10,7 @@
 
 #include "platform/ddraw/ddraw_object.h"
 #include "platform/host/host_video.h"
+#include "platform/kernel/unsupported.h"
 
 namespace {
 // Even an unchanged picture is shown again this often, so a window that was resized or
@@ -198,17 +199,12 @@ bool PresentPrimary(DirectDrawObject& display, bool force) {
 
 HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride, DWORD dwFlags) {
   DirectDrawSurfaceObject* self = ObjectOf(this);
-  DirectDrawSurfaceObject* target = ObjectOf(lpDDSurfaceTargetOverride);
   constexpr DWORD kKnown = DDFLIP_WAIT | DDFLIP_NOVSYNC | DDFLIP_DONOTWAIT | DDFLIP_INTERVAL4 | DDFLIP_INTERVAL3 |
                            DDFLIP_INTERVAL2;
   if (dwFlags & ~kKnown) return DDERR_INVALIDPARAMS;
-  // Only the front of a chain flips.
+  // Only the front of a chain flips, always to the next picture: the game names no target.
   if (self->backBuffers.empty()) return DDERR_NOTFLIPPABLE;
-  if (target) {
-    bool inChain = false;
-    for (DirectDrawSurfaceObject* back : self->backBuffers) inChain = inChain || back == target;
-    if (!inChain) return DDERR_INVALIDPARAMS;
-  }
+  if (lpDDSurfaceTargetOverride) return Unsupported("Flip to a surface named", DDERR_UNSUPPORTED);
   const bool wait = (dwFlags & DDFLIP_WAIT) != 0;
   bool lost = self->lost, busy = self->Busy();
   for (DirectDrawSurfaceObject* back : self->backBuffers) {
@@ -235,16 +231,12 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
   }
   if (busy) return DDERR_SURFACEBUSY;
 
-  if (target) {
-    std::swap(self->memory, target->memory);
-  } else {
-    // Each surface takes the picture of the next; the last back buffer gets the old front's.
-    SurfaceMemory previous = std::move(self->memory);
-    self->memory = std::move(self->backBuffers.front()->memory);
-    for (size_t i = 0; i + 1 < self->backBuffers.size(); ++i)
-      self->backBuffers[i]->memory = std::move(self->backBuffers[i + 1]->memory);
-    self->backBuffers.back()->memory = std::move(previous);
-  }
+  // Each surface takes the picture of the next; the last back buffer gets the old front's.
+  SurfaceMemory previous = std::move(self->memory);
+  self->memory = std::move(self->backBuffers.front()->memory);
+  for (size_t i = 0; i + 1 < self->backBuffers.size(); ++i)
+    self->backBuffers[i]->memory = std::move(self->backBuffers[i + 1]->memory);
+  self->backBuffers.back()->memory = std::move(previous);
   self->flipStamp = NextSurfaceStamp();
   DirectDrawObject& display = *self->owner;
   if (display.primary != self) {

@@ -95,6 +95,11 @@ TEST_F(DirectDrawTest, FlipExchangesThePicturesOfTheTwoBuffers) {
   EXPECT_EQ(ReadPixels(primary), std::vector<uint8_t>(800 * 600, 7));
   EXPECT_EQ(ReadPixels(back), std::vector<uint8_t>(800 * 600, 9));
   EXPECT_EQ(back->Flip(nullptr, DDFLIP_WAIT), DDERR_NOTFLIPPABLE);
+  // The game never names the surface to flip to.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(primary->Flip(back, DDFLIP_WAIT), DDERR_UNSUPPORTED);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "unsupported: Flip to a surface named\n");
+  EXPECT_EQ(ReadPixels(primary), std::vector<uint8_t>(800 * 600, 7));
 }
 
 // On a display that refreshes every 10 ms: one new picture per refresh reaches the

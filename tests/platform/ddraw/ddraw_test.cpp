@@ -697,11 +697,13 @@ TEST_F(DirectDrawTest, PalettesCheckTheirSizeAndRanges) {
   IDirectDrawPalette* small = nullptr;
   ASSERT_EQ(display->CreatePalette(DDPCAPS_4BIT, entries, &small, nullptr), DD_OK);
   IDirectDrawSurface7* surface = MakeOffscreenSurface(display, 4, 4);
+  IDirectDrawPalette* attached = palette;
+  EXPECT_EQ(surface->GetPalette(&attached), DDERR_NOPALETTEATTACHED);
+  EXPECT_EQ(attached, nullptr);
   EXPECT_EQ(surface->SetPalette(small), DDERR_INVALIDPIXELFORMAT);
   // The surface holds a reference on its palette until it goes.
   ASSERT_EQ(surface->SetPalette(palette), DD_OK);
   EXPECT_EQ(palette->Release(), 1u);
-  IDirectDrawPalette* attached = nullptr;
   ASSERT_EQ(surface->GetPalette(&attached), DD_OK);
   EXPECT_EQ(attached, palette);
   attached->Release();

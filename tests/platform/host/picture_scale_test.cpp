@@ -23,6 +23,9 @@ TEST(PictureScale, ThePictureTakesTheLargestSizeWithItsAspectKeptCentred) {
       {"nothing to fill", 0, 600, {0, 0, 0, 0}},
   };
   for (const auto& c : cases) EXPECT_EQ(PlacePicture(c.areaWidth, c.areaHeight, 800, 600), c.place) << c.name;
+  // No picture yet (nothing presented) has no place either.
+  EXPECT_EQ(PlacePicture(800, 600, 0, 0), PictureRect{});
+  EXPECT_EQ(PlacePicture(800, 600, 800, 0), PictureRect{});
 }
 
 TEST(PictureScale, AtWholeScalesEveryWindowPixelIsOnePicturePixel) {

@@ -38,6 +38,7 @@ const char* Name() {
 void Fill(char* out) {
   static unsigned char caption[32];
   out[0017] = caption[1];
+  Wait(1'000);
 }
 '''
 
@@ -75,6 +76,9 @@ class Operators(unittest.TestCase):
             (28, 'constant', 'out[0017] = caption[[1→2]];'),
             (28, 'constant', 'out[0017] = caption[[1→0]];'),
             (28, 'drop', 'dropped: out[0017] = caption[1];'),
+            (29, 'constant', "Wait([1'000→1001]);"),
+            (29, 'constant', "Wait([1'000→999]);"),
+            (29, 'drop', "dropped: Wait(1'000);"),
         ]))
 
     def test_only_the_lines_asked_for(self):

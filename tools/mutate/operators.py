@@ -98,7 +98,8 @@ def code_only(text):
 FLIPPED = {'<': '>=', '>': '<=', '<=': '>', '>=': '<', '==': '!=', '!=': '=='}
 # A comparison stands between spaces; templates and shifts never do in this code.
 COMPARISON = re.compile(r'(?<=\s)(==|!=|<=|>=|<|>)(?=\s)')
-INTEGER = re.compile(r'(?<![\w.])(0[xX][0-9a-fA-F]+|\d+)([uUlL]*)(?![\w.\'])')
+# Digit separators ("1'000'000") belong to the one literal.
+INTEGER = re.compile(r"(?<![\w.'])(0[xX][0-9a-fA-F]+(?:'[0-9a-fA-F]+)*|\d+(?:'\d+)*)([uUlL]*)(?![\w.'])")
 # Lines whose integers are not values a mutant could move: sizes checked at compile
 # time, and the bit widths and alignments of declarations.
 NO_CONSTANTS = re.compile(r'\bstatic_assert\b|\balignas\b|\btemplate\b')
@@ -172,7 +173,7 @@ def mutants(path, text, lines=None):
                     # The size of an array declared ("char caption[32];") only moves its end.
                     if declared and ARRAY_SIZE.match(row, m.end()) and row[:m.start()].rstrip().endswith('['):
                         continue
-                    digits = m.group(1)
+                    digits = m.group(1).replace("'", '')
                     if digits.lower().startswith('0x'):
                         value, base = int(digits, 16), hex
                     elif len(digits) > 1 and digits.startswith('0'):

@@ -118,6 +118,10 @@ class Tool(unittest.TestCase):
             self.assertEqual([(m.line, m.original) for m in moved], [(13, tally.original)])
             source.write_text(FIXTURE.replace('Tally(total);', 'Count(total);'))
             self.assertEqual(mutate.relocate(saved, Path(folder)), [])
+            # The same change in another line is another mutant.
+            flip = next(m for m in mutants('f.cpp', FIXTURE) if m.operator == 'compare' and m.line == 17)
+            source.write_text(FIXTURE.replace('return a != b;', 'return b != a;'))
+            self.assertEqual(mutate.relocate([dataclasses.asdict(flip)], Path(folder)), [])
 
     def test_the_source_comes_back_however_the_run_ends(self):
         with tempfile.TemporaryDirectory() as folder:

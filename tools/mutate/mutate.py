@@ -300,7 +300,8 @@ def main():
 
 def relocate(saved, root=ROOT):
     """The saved mutants as they stand in the sources now: at their old place if it still
-    reads the same, else the same change on the nearest line that has it."""
+    reads the same, else the same change in the same line on the nearest line that has
+    it; a mutant whose line is gone is gone."""
     found = []
     for entry in saved:
         m = Mutant(**entry)
@@ -311,8 +312,8 @@ def relocate(saved, root=ROOT):
         if text[m.start:m.end] == m.original and m in mutants(m.path, text, {m.line}):
             found.append(m)
             continue
-        same = [c for c in mutants(m.path, text) if (c.operator, c.original, c.replacement) ==
-                (m.operator, m.original, m.replacement)]
+        same = [c for c in mutants(m.path, text) if (c.operator, c.original, c.replacement, c.context) ==
+                (m.operator, m.original, m.replacement, m.context)]
         if same:
             found.append(min(same, key=lambda c: abs(c.line - m.line)))
     return found

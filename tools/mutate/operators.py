@@ -17,6 +17,7 @@ class Mutant:
     replacement: str
     operator: str
     original: str
+    context: str = ''  # the line as it was, to find it again once lines have moved
 
     def apply(self, text):
         return text[:self.start] + self.replacement + text[self.end:]
@@ -146,7 +147,8 @@ def mutants(path, text, lines=None):
     found = []
 
     def add(offset_line, start, end, replacement, operator):
-        found.append(Mutant(path, offset_line, start, end, replacement, operator, text[start:end]))
+        context = text[starts[offset_line - 1]:text.find('\n', start) if '\n' in text[start:] else len(text)].strip()
+        found.append(Mutant(path, offset_line, start, end, replacement, operator, text[start:end], context))
 
     previous_end = '{'
     function_type = None     # the return type of the function being read, at column 0

@@ -664,3 +664,20 @@ TEST_F(SoundTest, SoundSetUpBeforeTheWindowIsShownIsHeardOnceItIs) {
   EXPECT_FLOAT_EQ(HeadlessCapturedAudio()[start + 2205], 0.25f);
   buffer->Release();
 }
+
+// The headless output, reset while it is open, plays on from the clock's present: a
+// test that starts afresh hears its sound at once.
+TEST_F(SoundTest, AnOpenOutputResetPlaysOnFromThePresent) {
+  OpenSound();
+  LPDIRECTSOUNDBUFFER buffer = Filled(11025, 0xC0);
+  ASSERT_NE(buffer, nullptr);
+  ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+  HeadlessAdvanceMicroseconds(100'000);
+  HeadlessResetAudio();
+  HeadlessCaptureAudio(true);
+  HeadlessAdvanceMicroseconds(10'000);
+  const std::vector<float>& out = HeadlessCapturedAudio();
+  ASSERT_EQ(out.size(), 2 * 441u);  // 10 ms of 44100 Hz stereo
+  EXPECT_FLOAT_EQ(out[0], 0.5f);
+  buffer->Release();
+}

@@ -273,6 +273,23 @@ TEST_F(DialogBoxTest, RadioButtonsCheckOneOfTheirGroup) {
   EXPECT_EQ(CommandIds(), (std::vector<int>{IDC_DISABLE_SOUND, IDC_ENABLE_SOUND, IDC_DISABLE_SOUND}));
 }
 
+// A radio button alone in its group has nowhere to move: an arrow checks nothing.
+TEST_F(DialogBoxTest, AnArrowOnARadioButtonAloneInItsGroupDoesNothing) {
+  const DialogTemplate t = SmallDialog({
+      Item("Button", "&One", 20, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 4, 4, 50, 10),
+      Item("Button", "Two", 21, WS_TABSTOP | WS_GROUP, 60, 4, 40, 14),
+  });
+  script.Then([](HWND dialog) { SetFocus(GetDlgItem(dialog, 20)); })
+      .Key(dik::kDown)
+      .Key(dik::kUp)
+      .Then([](HWND dialog) {
+        EXPECT_EQ(FocusId(), 20);
+        EXPECT_EQ(SendDlgItemMessageA(dialog, 20, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+      });
+  script.Run(t, RecordingDialogProc);
+  EXPECT_TRUE(gCommands.empty());
+}
+
 TEST_F(DialogBoxTest, MnemonicsActWithAltAndAloneWhereNoCharactersAreTyped) {
   script
       .Then([](HWND dialog) {

@@ -468,7 +468,7 @@ MessageAnswer MouseMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam
 }
 
 // The window's making, its focus and its enabled state.
-MessageAnswer WindowMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam) {
+MessageAnswer WindowMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_CREATE:
       // The window is the field; the height it was made with is the open list's.
@@ -495,11 +495,8 @@ LRESULT CALLBACK ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
   ComboState* s = ControlState<ComboState>(hwnd, message);
   if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
   if (IgnoresKey(hwnd, message)) return 0;
-  if (const MessageAnswer answer = ItemMessage(hwnd, *s, message, wParam, lParam)) return *answer;
-  if (const MessageAnswer answer = ChoiceMessage(hwnd, *s, message, wParam, lParam)) return *answer;
-  if (const MessageAnswer answer = KeyMessage(hwnd, *s, message, wParam, lParam)) return *answer;
-  if (const MessageAnswer answer = MouseMessage(hwnd, *s, message, wParam, lParam)) return *answer;
-  if (const MessageAnswer answer = WindowMessage(hwnd, *s, message, wParam)) return *answer;
+  for (MessageGroup<ComboState> group : {ItemMessage, ChoiceMessage, KeyMessage, MouseMessage, WindowMessage})
+    if (const MessageAnswer answer = group(hwnd, *s, message, wParam, lParam)) return *answer;
   return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) {
     if (pass == kDrawBody) DrawField(hwnd, *s, c);
     else if (s->dropped) DrawList(hwnd, *s, c);

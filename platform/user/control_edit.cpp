@@ -277,7 +277,7 @@ MessageAnswer TextMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam, 
   }
 }
 
-MessageAnswer KeyMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam) {
+MessageAnswer KeyMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_CHAR:
@@ -291,7 +291,7 @@ MessageAnswer KeyMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam) {
   }
 }
 
-MessageAnswer ClipboardMessage(HWND hwnd, EditState& s, UINT message) {
+MessageAnswer ClipboardMessage(HWND hwnd, EditState& s, UINT message, WPARAM, LPARAM) {
   switch (message) {
     case WM_CUT:
       Copy(hwnd, s);
@@ -333,7 +333,7 @@ MessageAnswer MouseMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam,
 }
 
 // The focus, and the caret's blink while the field has it.
-MessageAnswer CaretMessage(HWND hwnd, EditState& s, UINT message) {
+MessageAnswer CaretMessage(HWND hwnd, EditState& s, UINT message, WPARAM, LPARAM) {
   switch (message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -353,11 +353,8 @@ LRESULT CALLBACK EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   EditState* s = ControlState<EditState>(hwnd, message);
   if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
   if (IgnoresKey(hwnd, message)) return 0;
-  if (const MessageAnswer answer = TextMessage(hwnd, *s, message, wParam, lParam)) return *answer;
-  if (const MessageAnswer answer = KeyMessage(hwnd, *s, message, wParam)) return *answer;
-  if (const MessageAnswer answer = ClipboardMessage(hwnd, *s, message)) return *answer;
-  if (const MessageAnswer answer = MouseMessage(hwnd, *s, message, wParam, lParam)) return *answer;
-  if (const MessageAnswer answer = CaretMessage(hwnd, *s, message)) return *answer;
+  for (MessageGroup<EditState> group : {TextMessage, KeyMessage, ClipboardMessage, MouseMessage, CaretMessage})
+    if (const MessageAnswer answer = group(hwnd, *s, message, wParam, lParam)) return *answer;
   return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) {
     if (pass == kDrawBody) Draw(hwnd, *s, c);
   });

@@ -27,3 +27,5 @@ inline bool IgnoresKey(HWND hwnd, UINT message) {
 // What one group of a control's messages answers: the result, or nothing for a message
 // of another group. A control's procedure asks its groups in turn.
 using MessageAnswer = std::optional<LRESULT>;
+template <typename State>
+using MessageGroup = MessageAnswer (*)(HWND hwnd, State& state, UINT message, WPARAM wParam, LPARAM lParam);

@@ -19,6 +19,9 @@ TEST(WsprintfA, FormatsTheConversionsTheGameUses) {
   cases.push_back({"[  -42|7   |00012|ff|FF]", buffer});
   wsprintfA(buffer, "%s and %c %% %ld", "text", 'z', 123456L);
   cases.push_back({"text and z % 123456", buffer});
+  // A precision gives a number's fewest digits and a string's most characters.
+  wsprintfA(buffer, "[%.3d|%6.4u|%.2s]", 7, 42u, "abc");
+  cases.push_back({"[007|  0042|ab]", buffer});
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
 

@@ -99,6 +99,21 @@ TEST_F(ComboBoxTest, UnsortedListsKeepTheOrderAdded) {
   script.Run(ComboDialog(5, 0), ComboDialogProc);
 }
 
+TEST_F(ComboBoxTest, EmptyingTheListClosesItAndClearsTheChoice) {
+  script.Then([](HWND dialog) {
+    AddFruit(dialog);
+    Send(dialog, CB_SETCURSEL, 2);
+    Send(dialog, CB_SHOWDROPDOWN, TRUE);
+    ASSERT_TRUE(Send(dialog, CB_GETDROPPEDSTATE));
+    EXPECT_EQ(Send(dialog, CB_RESETCONTENT), CB_OKAY);
+    EXPECT_FALSE(Send(dialog, CB_GETDROPPEDSTATE)) << "no list stays open with nothing in it";
+    EXPECT_EQ(Send(dialog, CB_GETCOUNT), 0);
+    EXPECT_EQ(Send(dialog, CB_GETCURSEL), CB_ERR);
+    EXPECT_EQ(Shown(dialog), "");
+  });
+  script.Run(ComboDialog(5), ComboDialogProc);
+}
+
 TEST_F(ComboBoxTest, FindStringMatchesPrefixesWithoutCaseFromTheItemAfterTheStart) {
   // Sorted: Apple, apricot, banana, Blueberry, cherry, date.
   struct Case {

@@ -1,5 +1,6 @@
-// A sample block that cannot be allocated: the array allocation functions of this test
-// program are replaced so that one chosen size can be made to fail.
+// A sample block, or a sound buffer's memory, that cannot be allocated: the array
+// allocation functions of this test program are replaced so that one chosen size can be
+// made to fail.
 #include <cstdlib>
 #include <new>
 
@@ -36,4 +37,22 @@ TEST_F(SoundTest, ASampleBlockThatCannotBeAllocatedMakesLoadFail) {
   // The file was closed and nothing else went wrong: the same file loads once there is memory.
   EXPECT_EQ(effect.Load(file.path(), 0, sound), 1);
   EXPECT_EQ(effect.dataSize, 3001u);
+}
+
+TEST_F(SoundTest, APartLockOfABufferWhoseMemoryCannotBeHadFailsAndLeavesItSilent) {
+  OpenSound();
+  WAVEFORMATEX format = EffectBufferFormat();
+  DSBUFFERDESC desc = Description(5003, &format);
+  LPDIRECTSOUNDBUFFER buffer = nullptr;
+  ASSERT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+  LPVOID first = nullptr;
+  DWORD firstBytes = 0;
+  // A buffer never written has no memory yet: a lock of part of it needs all of it.
+  gFailingSize = 5003;
+  EXPECT_EQ(buffer->Lock(10, 100, &first, &firstBytes, nullptr, nullptr, 0), DSERR_OUTOFMEMORY);
+  gFailingSize = 0;
+  ASSERT_EQ(buffer->Lock(10, 100, &first, &firstBytes, nullptr, nullptr, 0), DS_OK);
+  EXPECT_EQ(std::string(static_cast<const char*>(first), firstBytes), std::string(100, '\x80'));
+  EXPECT_EQ(buffer->Unlock(first, 0, nullptr, 0), DS_OK);
+  buffer->Release();
 }

@@ -28,6 +28,9 @@ const TICKS = Number(process.env.TICKS || 300);
 const PLAY_SECONDS = Number(process.env.PLAY_SECONDS || 90);
 // How long each still screen and each of the reference page's rates is measured.
 const STILL_SECONDS = Number(process.env.STILL_SECONDS || 5);
+// SOUND=off plays with the launcher's "Disable Sound" (Alt+D), for the cost of the sound
+// output, which the reference page does not have.
+const SOUND = process.env.SOUND !== 'off';
 const INTERVALS = { 1: 0.04000000074505806, 2: 0.03000000074505806, 3: 0.02000000074505806 };
 // The targets: the launcher and the intro as shares of a core on the page's main
 // thread, play as a ratio to the reference page, the tick rates as a share of the limit.
@@ -104,7 +107,7 @@ async function measureReference(browser, url, place) {
   const out = {};
   const pid = browser.process().pid;
   for (const [what, fps] of [['still', 0], ...[1, 2, 3].map((level) => [level, 1 / INTERVALS[level]])]) {
-    const opened = await openPage(browser, `${url}reference.html?fps=${fps}&x=${place.x}&y=${place.y}` +
+    const opened = await openPage(browser, `${url}reference_page.html?fps=${fps}&x=${place.x}&y=${place.y}` +
                                            `&w=${place.width}&h=${place.height}`);
     await pause(1000);
     const drawnBefore = await opened.page.evaluate(() => window.drawn), at = performance.now();
@@ -164,7 +167,9 @@ async function playLife(page, pid, reads, untilWall) {
 const percent = (value) => `${(100 * value).toFixed(value < 0.1 ? 2 : 1)} %`;
 const met = (ok) => (ok ? 'met' : '**not met**');
 
-const site = await serveSite(SITE, [], { 'reference.html': await readFile(join(here, 'reference_page.html')) });
+const site = await serveSite(SITE);
+// From a server of its own: another origin, out of reach of the page's service worker.
+const referenceSite = await serveSite(here);
 const browser = await launchBrowser();
 const pid = browser.process().pid;
 let ok = true;  // every target met
@@ -175,6 +180,11 @@ try {
   const launcherAfter = await page.evaluate(() => window.gorvix.firstPicture);
   await pause(1000);
   const launcher = await measureStill(pid);
+  if (!SOUND) {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('KeyD');
+    await page.keyboard.up('Alt');
+  }
   await page.keyboard.press('Enter');
   await waitFor(opened, () => [...window.gorvix.windows.values()].some((w) => w.width === 800), 'the game');
   await pause(1000);
@@ -207,12 +217,12 @@ try {
   }
   await page.keyboard.up('ArrowDown');
   await page.keyboard.up('ArrowLeft');
-  const sound = await page.evaluate(() => ({ frames: window.gorvix.audio.frames, starved: window.gorvix.audio.starved,
-                                             rate: window.gorvix.audio.context.sampleRate }));
+  const sound = SOUND && await page.evaluate(() => ({ frames: window.gorvix.audio.frames, starved: window.gorvix.audio.starved,
+                                                      rate: window.gorvix.audio.context.sampleRate }));
   await page.keyboard.press('Escape');
   await waitFor(opened, () => window.gorvix.state === 'ended', 'the end');
   await page.close();
-  const reference = await measureReference(browser, site.url, place);
+  const reference = await measureReference(browser, referenceSite.url, place);
 
   console.log(`The page at ${place.width} x ${place.height} on a 1024 x 768 view; the reference page measured ` +
               `after it in the same browser, at ${[1, 2, 3].map((l) => reference[l].fps.toFixed(1)).join(', ')} frames/s and still.`);
@@ -266,8 +276,12 @@ try {
   console.log('|---|---|---|---|---|---|---|---|');
   for (const row of rows) console.log(row);
   console.log();
-  console.log(`sound: ${(sound.frames / sound.rate).toFixed(1)} s rendered, ` +
-              `${(1000 * sound.starved / sound.rate).toFixed(1)} ms of it played as silence for want of samples`);
+  if (SOUND) {
+    console.log(`sound: ${(sound.frames / sound.rate).toFixed(1)} s rendered, ` +
+                `${(1000 * sound.starved / sound.rate).toFixed(1)} ms of it played as silence for want of samples`);
+  } else {
+    console.log('sound: off (the launcher\'s Disable Sound)');
+  }
   console.log(`page load to the launcher's first picture: ${launcherAfter.toFixed(0)} ms`);
   for (const name of (await readdir(SITE)).filter((n) => /\.(wasm|js)$/.test(n)).sort()) {
     const bytes = await readFile(join(SITE, name));
@@ -280,5 +294,6 @@ try {
 } finally {
   await browser.close();
   await site.close();
+  await referenceSite.close();
 }
 process.exit(ok ? 0 : 1);

@@ -257,9 +257,11 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
       const uint64_t now = HostClockCount();
       display.idleFlipCount = now;
       const uint64_t wake = WakeAfterIdleFlip(display, now);
-      // Only a program with a pace has a picture due at a known time.
-      HostFlipWait(wake, Paced(display));
-      if (wake > now) NoteWakeUp(display, wake);
+      // Only a program with a pace has a picture due at a known time, and only a wait
+      // meant to end on time says how late this machine wakes.
+      const bool punctual = Paced(display);
+      HostFlipWait(wake, punctual);
+      if (punctual && wake > now) NoteWakeUp(display, wake);
     }
   }
   if (changed) display.lastChangeCount = HostClockCount();

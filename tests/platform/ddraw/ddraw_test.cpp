@@ -643,6 +643,34 @@ TEST_F(DirectDrawTest, AFlipThatWokeLateWakesEarlierBeforeTheNextPicture) {
   }
 }
 
+// A program without a pace has no picture due: its flips' sleeps may end late (a host
+// sleeps them less exactly) without teaching the flip to wake early for a paced one.
+TEST_F(DirectDrawTest, OnlyAPacedProgramsSleepsSayHowLateTheMachineWakes) {
+  MakeChain();
+  constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
+  constexpr uint64_t kUs = kMs / 1000;
+  DDBLTFX fill = FillOf(1);
+  // Drawing before every flip, then a flip with nothing new whose 2 ms sleep ends 5 ms late.
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  }
+  HeadlessSleepThroughFlips(true, 5 * kMs);
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  HeadlessSleepThroughFlips(false);
+  // Then paced at 40 ms, seen not ready 0.1 ms before each picture, as in the test above.
+  uint64_t at = HostClockCount() + 1000 * kMs;
+  DrawSteadily(primary, back, at, 100 * kUs);
+  const uint64_t due = at - 50 * kUs;
+  // Its longest sleep ends on time; the next looks for the picture.
+  HeadlessSleepThroughFlips(true, 0);
+  HeadlessSetClock(due - 39 * kMs);
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  HeadlessSleepThroughFlips(false);
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(due - HeadlessFlipWaitTarget(), 50 * kUs) << "a twentieth of a millisecond early, as after sleeps on time";
+}
+
 TEST_F(DirectDrawTest, AfterASleepANewPaceIsFoundWithinTwoMilliseconds) {
   MakeChain();
   constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;

@@ -81,8 +81,8 @@ struct IDirectSoundBuffer {
   HRESULT Lock(DWORD dwOffset, DWORD dwBytes, LPVOID* ppvAudioPtr1, LPDWORD pdwAudioBytes1, LPVOID* ppvAudioPtr2,
                LPDWORD pdwAudioBytes2, DWORD dwFlags);
   HRESULT Unlock(LPVOID pvAudioPtr1, DWORD dwAudioBytes1, LPVOID pvAudioPtr2, DWORD dwAudioBytes2);
-  // Plays from the play cursor; a buffer that is playing goes on where it is. Without
-  // DSBPLAY_LOOPING it stops at its end, with the play cursor back at its start.
+  // Plays from the play cursor; a buffer that is playing goes on where it is. It stops
+  // at its end, with the play cursor back at its start (DSBPLAY_LOOPING is not offered).
   HRESULT Play(DWORD dwReserved1, DWORD dwPriority, DWORD dwFlags);
   HRESULT Stop();
 };

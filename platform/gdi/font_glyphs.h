@@ -3,13 +3,12 @@
 // base letter and a mark.
 #pragma once
 
-// Rows of one glyph: kFontGlyphRows words of '#' and '.', separated by single spaces,
-// all as wide as the glyph.
+// Rows of one glyph: ten words of '#' and '.', separated by single spaces, all as wide
+// as the glyph.
 struct FontGlyphSource {
   char character;  // '\0': the glyph of every character the code page does not define
   const char* rows;
 };
-constexpr int kFontGlyphRows = 10;
 constexpr int kFontGlyphTop = 2;  // empty rows above the glyphs in a line, where capitals' accents go
 extern const FontGlyphSource kFontGlyphSources[];
 extern const int kFontGlyphSourceCount;

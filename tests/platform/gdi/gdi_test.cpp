@@ -360,6 +360,27 @@ TEST_F(GdiSurfaceTest, StretchBltOfAnIndexedPictureKeepsOrMapsItsValues) {
   }
 }
 
+// A picture whose colour table holds a single colour shows that colour.
+TEST_F(GdiSurfaceTest, APictureOfOneTableColourShowsThatColour) {
+  ScopedWorkDirectory work;
+  BmpShape shape;
+  shape.width = 2;
+  shape.colors = {0xF00A0A};
+  shape.colorsUsed = 1;
+  shape.pixels = {0, 0};
+  ASSERT_TRUE(WriteFile("p.bmp", BuildBmpFile(shape)));
+  HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, "p.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  ASSERT_NE(bitmap, nullptr);
+  HDC memory = CreateCompatibleDC(nullptr);
+  SelectObject(memory, bitmap);
+  ASSERT_TRUE(StretchBlt(dc, 0, 0, 2, 1, memory, 0, 0, 2, 1, SRCCOPY));
+  EXPECT_EQ(Pixels()[0], 200);
+  EXPECT_EQ(Pixels()[1], 200);
+  EXPECT_EQ(GetPixel(memory, 1, 0), RGB(0xF0, 0x0A, 0x0A));
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+}
+
 TEST_F(GdiSurfaceTest, TextIsDrawnInTheTextColorOverATransparentOrOpaqueBackground) {
   // Defaults: black text on an opaque white background.
   ASSERT_TRUE(ExtTextOutA(dc, 2, 3, 0, nullptr, "Hi", 2, nullptr));

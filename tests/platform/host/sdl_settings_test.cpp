@@ -73,7 +73,12 @@ TEST_F(SettingsFile, WhatIsWrittenIsReadBackAndReplacesTheOldFileWhole) {
 
 TEST_F(SettingsFile, AMissingFileGivesFullScreenSilently) {
   std::string errors;
-  EXPECT_EQ(Read(errors), WindowSettings{});
+  const WindowSettings settings = Read(errors);
+  EXPECT_EQ(settings, WindowSettings{});
+  // Full screen, with no window size ever set.
+  EXPECT_TRUE(settings.fullscreen);
+  EXPECT_EQ(settings.width, 0);
+  EXPECT_EQ(settings.height, 0);
   EXPECT_EQ(errors, "");
 }
 

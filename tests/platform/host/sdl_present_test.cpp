@@ -188,21 +188,33 @@ TEST_F(SdlPresent, APaletteChangeRedrawsUnchangedPixels) {
   ExpectShows(picture, 0, 0, 40, 20);
 }
 
+// Black bars included, where the window's aspect is not the picture's.
 TEST_F(SdlPresent, AnExposedWindowGetsTheWholePictureBack) {
-  Picture picture = OpenShowing(40, 20);
-  // The desktop lost what the window showed, and says so.
-  SDL_Surface* surface = Surface();
-  ASSERT_NE(surface, nullptr);
-  std::memset(surface->pixels, 0x55, static_cast<size_t>(surface->pitch) * surface->h);
-  SDL_Event exposed = {};
-  exposed.type = SDL_WINDOWEVENT;
-  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-  exposed.window.windowID = SDL_GetWindowID(SdlFindWindow(window)->window);
-  SDL_PushEvent(&exposed);
-  // Events are taken from the desktop at most once a millisecond.
-  SDL_Delay(5);
-  HostPumpEvents();
-  Present(picture);
-  ExpectShows(picture, 0, 0, 40, 20);
+  const struct {
+    int windowWidth, windowHeight;
+    int x, y, w, h;  // where the 40 by 20 picture goes
+  } windows[] = {{40, 20, 0, 0, 40, 20}, {80, 50, 0, 5, 80, 40}};
+  for (const auto& place : windows) {
+    SCOPED_TRACE(place.windowHeight);
+    Open(place.windowWidth, place.windowHeight);
+    Picture picture(40, 20);
+    Present(picture);
+    // The desktop lost what the window showed, and says so.
+    SDL_Surface* surface = Surface();
+    ASSERT_NE(surface, nullptr);
+    std::memset(surface->pixels, 0x55, static_cast<size_t>(surface->pitch) * surface->h);
+    SDL_Event exposed = {};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(SdlFindWindow(window)->window);
+    SDL_PushEvent(&exposed);
+    // Events are taken from the desktop at most once a millisecond.
+    SDL_Delay(5);
+    HostPumpEvents();
+    Present(picture);
+    ExpectShows(picture, place.x, place.y, place.w, place.h);
+    HostDestroyWindow(window);
+    window = 0;
+  }
 }
 }  // namespace

@@ -142,6 +142,26 @@ TEST_F(ComboBoxTest, FindStringMatchesPrefixesWithoutCaseFromTheItemAfterTheStar
   script.Run(ComboDialog(5), ComboDialogProc);
 }
 
+// Alt with either arrow opens the list and closes it again.
+TEST_F(ComboBoxTest, AltAndAnArrowOpenAndCloseTheList) {
+  auto dropped = [](bool open) {
+    return [open](HWND dialog) { EXPECT_EQ(Send(dialog, CB_GETDROPPEDSTATE) != 0, open); };
+  };
+  script.Then([](HWND dialog) {
+          AddFruit(dialog);
+          SetFocus(GetDlgItem(dialog, kListId));
+        })
+      .Key(dik::kDown, HOST_MOD_ALT)
+      .Then(dropped(true))
+      .Key(dik::kUp, HOST_MOD_ALT)
+      .Then(dropped(false))
+      .Key(dik::kUp, HOST_MOD_ALT)
+      .Then(dropped(true))
+      .Key(dik::kDown, HOST_MOD_ALT)
+      .Then(dropped(false));
+  script.Run(ComboDialog(5), ComboDialogProc);
+}
+
 TEST_F(ComboBoxTest, AClickOpensTheListAndAClickOnAnItemChoosesIt) {
   script.Then([](HWND dialog) {
           AddFruit(dialog);

@@ -13,7 +13,7 @@
 namespace {
 constexpr const char* kDevice = "Web Audio";
 constexpr int kChannels = 2;
-constexpr int kBlockFrames = 512;
+constexpr int kBlockFrames = 1024;  // the block the page's output asks for
 
 HostAudioRender gRender = nullptr;
 void* gContext = nullptr;

@@ -5,9 +5,10 @@
 // About 43 ms at 48 kHz: the program renders on the browser's turns, which come every
 // few milliseconds even while it sleeps but now and then far apart while the page
 // draws (half as much ran dry for 0.5 % of the time); an effect is still heard soon
-// after it starts.
+// after it starts. A block of about 21 ms keeps the requests to the page's main thread,
+// each a turn of its own, to 47 a second.
 const QUEUED_FRAMES = 2048;
-const BLOCK_FRAMES = 512;
+const BLOCK_FRAMES = 1024;
 
 class GorvixOutput extends AudioWorkletProcessor {
   constructor() {

@@ -1,5 +1,6 @@
 """The mutation tool on a small fixture: where each operator applies and what it writes,
 which lines a diff names, how a sample spreads, and that a mutated file is restored."""
+import os
 import sys
 import tempfile
 import unittest
@@ -133,6 +134,36 @@ class Tool(unittest.TestCase):
                     self.assertEqual(source.read_text(), m.apply(FIXTURE))
                     raise KeyboardInterrupt
             self.assertEqual(source.read_text(), FIXTURE)
+
+
+    def test_the_mutation_tree_never_keeps_a_mutant_past_its_run(self):
+        # The build copy is dated as it is written: a file taken back from its mutant stays
+        # newer than the mutant's object, and a mutant left behind (a run killed outright)
+        # is replaced, so the next build never links a mutant in.
+        with tempfile.TemporaryDirectory() as folder:
+            work, tree = Path(folder) / 'work', Path(folder) / 'tree'
+            work.mkdir()
+            (work / 'f.cpp').write_text(FIXTURE)
+            os.utime(work / 'f.cpp', (1_000_000_000, 1_000_000_000))
+            m = next(m for m in mutants('f.cpp', FIXTURE) if m.operator == 'compare')
+            saved = mutate.ROOT, mutate.git
+            mutate.ROOT, mutate.git = work, lambda *args: 'f.cpp\0'
+            try:
+                mutate.sync_tree(tree)
+                copy = tree / 'f.cpp'
+                with mutate.applied(copy, m.apply(FIXTURE)):
+                    built = Path(folder) / 'f.o'
+                    built.write_text('the mutant built')
+                    os.utime(built, (copy.stat().st_mtime + 1, copy.stat().st_mtime + 1))
+                os.utime(copy, (built.stat().st_mtime + 1, built.stat().st_mtime + 1))
+                mutate.sync_tree(tree)
+                self.assertEqual(copy.read_text(), FIXTURE)
+                self.assertGreater(copy.stat().st_mtime, built.stat().st_mtime)
+                copy.write_text(m.apply(FIXTURE))
+                mutate.sync_tree(tree)
+                self.assertEqual(copy.read_text(), FIXTURE)
+            finally:
+                mutate.ROOT, mutate.git = saved
 
 
 if __name__ == '__main__':

@@ -113,7 +113,10 @@ def sample(found, count, seed):
 
 def sync_tree(tree):
     """The working tree's files (tracked, and untracked ones not ignored) copied into tree,
-    copying only what differs so that the incremental build stays incremental."""
+    copying only what differs in its text so that the incremental build stays incremental.
+    A copy is dated now, never given the source's older time: a file a mutant was written
+    into and taken out of again is newer than the mutant's object, and a changed file
+    must be newer than every object built from it, or the build keeps the mutant."""
     names = [n for n in git('ls-files', '-co', '--exclude-standard', '-z').split('\0') if n]
     keep = set()
     for name in names:
@@ -125,10 +128,11 @@ def sync_tree(tree):
         s = src.stat()
         if dst.exists():
             d = dst.stat()
-            if d.st_size == s.st_size and d.st_mtime_ns == s.st_mtime_ns:
+            if d.st_size == s.st_size and dst.read_bytes() == src.read_bytes():
                 continue
         dst.parent.mkdir(parents=True, exist_ok=True)
-        shutil.copy2(src, dst)
+        shutil.copyfile(src, dst)
+        shutil.copymode(src, dst)
     for f in tree.rglob('*'):
         if f.is_file() and f not in keep:
             f.unlink()

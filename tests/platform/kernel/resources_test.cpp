@@ -74,6 +74,31 @@ TEST_F(ResourceTest, BitmapsAreFoundByIdAndNotByAFileName) {
   EXPECT_NE(FindResourceA(nullptr, "#117", RT_BITMAP), nullptr);
 }
 
+// A name is an id (a number, or "#" and its digits) or a text without regard to case;
+// a "#" with no digits, or digits and more, names no id, not even 0.
+TEST(ResourceNameTest, MatchesAnIdByNumberOrByItsDigitsAndATextByItsLetters) {
+  const ResourceName zero{true, 0, {}};
+  const ResourceName id117{true, 117, {}};
+  const ResourceName text{false, 0, "BITMAP"};
+  const struct {
+    const ResourceName& resource;
+    LPCSTR name;
+    bool matches;
+  } cases[] = {
+      {id117, MAKEINTRESOURCEA(117), true}, {id117, MAKEINTRESOURCEA(116), false},
+      {id117, "#117", true},                {id117, "#0117", true},
+      {id117, "#117x", false},              {id117, "#116", false},
+      {zero, "#0", true},                   {zero, "#", false},
+      {zero, "#x", false},                  {text, "bitmap", true},
+      {text, "BITMAPS", false},             {text, "BITMA", false},
+      {text, "#0", false},                  {text, MAKEINTRESOURCEA(0), false},
+      {id117, "117", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.resource.Matches(c.name), c.matches)
+        << (IS_INTRESOURCE(c.name) ? "an id" : c.name) << " against " << (c.resource.isId ? "an id" : c.resource.text);
+}
+
 TEST_F(ResourceTest, EmbeddedImageParses) {
   std::vector<ResourceEntry> entries;
   const std::vector<uint8_t> image = EmbeddedCopy();

@@ -99,6 +99,40 @@ TEST(ResourceNameTest, MatchesAnIdByNumberOrByItsDigitsAndATextByItsLetters) {
         << (IS_INTRESOURCE(c.name) ? "an id" : c.name) << " against " << (c.resource.isId ? "an id" : c.resource.text);
 }
 
+namespace {
+// One entry of a compiled resource file: its header (type and name as ids) and its data,
+// padded to four bytes as the compiler writes it.
+void AppendEntry(std::vector<uint8_t>& file, uint16_t type, uint16_t id, const std::vector<uint8_t>& data) {
+  const size_t at = file.size();
+  file.resize(at + 32 + ((data.size() + 3) & ~size_t{3}), 0);
+  SetDword(file, at, static_cast<uint32_t>(data.size()));
+  SetDword(file, at + 4, 32);
+  SetDword(file, at + 8, 0xFFFFu | (uint32_t{type} << 16));
+  SetDword(file, at + 12, 0xFFFFu | (uint32_t{id} << 16));
+  std::memcpy(file.data() + at + 32, data.data(), data.size());
+}
+}  // namespace
+
+// Every entry's data is padded to four bytes, whatever its length, before the next begins.
+TEST(ResourceFileTest, AnEntryOfAnyLengthIsFollowedByTheNextAfterItsPadding) {
+  for (size_t length = 0; length <= 9; ++length) {
+    std::vector<uint8_t> first(length);
+    for (size_t i = 0; i < length; ++i) first[i] = static_cast<uint8_t>(0xA0 + i);
+    std::vector<uint8_t> file;
+    AppendEntry(file, 0, 0, {});
+    AppendEntry(file, 2, 7, first);
+    AppendEntry(file, 2, 8, {1, 2, 3, 4});
+    std::vector<ResourceEntry> entries;
+    ASSERT_TRUE(ParseResourceFile(file.data(), file.size(), entries)) << length;
+    ASSERT_EQ(entries.size(), 2u) << length;
+    EXPECT_EQ(entries[0].name.id, 7) << length;
+    EXPECT_EQ(std::vector<uint8_t>(entries[0].data, entries[0].data + entries[0].size), first) << length;
+    EXPECT_EQ(entries[1].name.id, 8) << length;
+    EXPECT_EQ(std::vector<uint8_t>(entries[1].data, entries[1].data + entries[1].size), (std::vector<uint8_t>{1, 2, 3, 4}))
+        << length;
+  }
+}
+
 TEST_F(ResourceTest, EmbeddedImageParses) {
   std::vector<ResourceEntry> entries;
   const std::vector<uint8_t> image = EmbeddedCopy();

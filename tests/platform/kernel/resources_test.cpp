@@ -1,6 +1,7 @@
 // The embedded resources, and the reader's refusal of damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -109,7 +110,7 @@ void AppendEntry(std::vector<uint8_t>& file, uint16_t type, uint16_t id, const s
   SetDword(file, at + 4, 32);
   SetDword(file, at + 8, 0xFFFFu | (uint32_t{type} << 16));
   SetDword(file, at + 12, 0xFFFFu | (uint32_t{id} << 16));
-  std::memcpy(file.data() + at + 32, data.data(), data.size());
+  std::copy(data.begin(), data.end(), file.begin() + static_cast<ptrdiff_t>(at + 32));
 }
 }  // namespace
 

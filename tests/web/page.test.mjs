@@ -66,7 +66,6 @@ async function expectPicture(o, name, timeout = 3000) {
   } while (Date.now() < until);
   assert.equal(shown.width, want.width);
   assert.equal(shown.height, want.height);
-  assert.equal(shown.uneven, 0, 'every picture pixel is a whole block of the canvas');
   assert.equal(diff.count, 0, `${diff.count} pixels differ from ${name}, the first at ${JSON.stringify(diff.first)}`);
   return shown;
 }
@@ -87,7 +86,7 @@ test('the launcher shows the headless host\'s picture pixel for pixel, at a whol
   try {
     await launcherShown(o);
     const shown = await expectPicture(o, 'launcher.png');
-    assert.ok(shown.factor >= 2, `a 1024 x 768 page shows the launcher at twice its size, not ${shown.factor}`);
+    assert.equal(shown.scale, 2, 'a 1024 x 768 page shows the launcher at twice its size');
     assert.ok(shown.exact, 'a whole scale is drawn pixelated');
     const started = await o.page.evaluate(() => window.gorvix.firstPicture);
     console.log(`launcher shown ${started.toFixed(0)} ms after the page started`);
@@ -141,6 +140,7 @@ test('a click in the letterbox does nothing, a click on PLAY through it starts t
     const boxes = JSON.parse(await readFile(golden('launcher.json'), 'utf8'));
     const shown = await readWindow(o.page, 0);
     assert.ok(shown.box.width < shown.width, 'the launcher is shrunk to fit');
+    assert.ok(!shown.exact, 'between whole scales the picture is smoothed');
     const toPage = (x, y) => [shown.box.x + (x + 0.5) * shown.box.width / shown.width,
                               shown.box.y + (y + 0.5) * shown.box.height / shown.height];
     const screen = await o.page.evaluate(() => document.querySelector('#screen').getBoundingClientRect().toJSON());
@@ -246,13 +246,12 @@ test('F7 through the three levels counts each bonus aloud and ends on the victor
     window.testUnlike = (name) => {
       const screen = decoded[name];
       const canvas = document.querySelector('#screen canvas');
-      const k = window.gorvix.windows.get(Number(canvas.dataset.window)).factor;
-      const data = canvas.getContext('2d').getImageData(250 * k, 200 * k, 300 * k, 200 * k).data;
+      const data = canvas.getContext('2d').getImageData(250, 200, 300, 200).data;
       let count = 0;
       for (let y = 0; y < 200; ++y)
         for (let x = 0; x < 300; ++x) {
           if (x >= 20 && x < 250 && y >= 174 && y < 194) continue;
-          const a = 4 * (y * k * 300 * k + x * k), b = 4 * (y * 300 + x);
+          const a = 4 * (y * 300 + x), b = a;
           if (data[a] !== screen[b] || data[a + 1] !== screen[b + 1] || data[a + 2] !== screen[b + 2]) ++count;
         }
       return count;
@@ -461,12 +460,12 @@ test('after ESC the page plays again without a reload, from the launcher', async
 });
 
 test('the launcher on a large page takes the largest whole scale, and the header wraps its lines', async () => {
-  for (const [width, height, factor] of [[1920, 1080, 3], [1024, 600, 1]]) {
+  for (const [width, height, scale] of [[1920, 1080, 3], [1024, 600, 1]]) {
     const o = await open([], width, height);
     try {
       await launcherShown(o);
       const shown = await expectPicture(o, 'launcher.png');
-      assert.equal(shown.factor, factor, `${width} x ${height}`);
+      assert.equal(shown.scale, scale, `${width} x ${height}`);
       assert.ok(shown.exact, 'a whole scale is drawn pixelated');
       const cut = await o.page.evaluate(() => {
         const header = document.querySelector('header').getBoundingClientRect();

@@ -83,33 +83,21 @@ export async function waitFor(opened, test, what, timeout = 15000, ...args) {
   }
 }
 
-// A window's canvas as the page shows it, brought down to the window's own pixels:
-// { width, height, factor, exact, rgba } where every factor × factor block of the
-// canvas must be one colour (the picture at a whole scale).
+// A window's canvas and how the page shows it: { width, height, scale, exact, box, rgba }
+// where scale is the size on the screen in device pixels over the picture's and exact
+// says the browser enlarges each pixel to a square block (pixelated).
 export async function readWindow(page, index) {
   const out = await page.evaluate((index) => {
     const canvases = [...document.querySelectorAll('#screen canvas')];
     const canvas = canvases[index];
     if (!canvas) return null;
     const w = window.gorvix.windows.get(Number(canvas.dataset.window));
-    const k = w.factor;
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const rgba = new Uint8Array(w.width * w.height * 4);
-    let uneven = 0;
-    for (let y = 0; y < w.height; ++y)
-      for (let x = 0; x < w.width; ++x) {
-        const from = ((y * k) * canvas.width + x * k) * 4;
-        for (let dy = 0; dy < k; ++dy)
-          for (let dx = 0; dx < k; ++dx) {
-            const at = ((y * k + dy) * canvas.width + x * k + dx) * 4;
-            if (data[at] !== data[from] || data[at + 1] !== data[from + 1] || data[at + 2] !== data[from + 2]) ++uneven;
-          }
-        rgba.set(data.subarray(from, from + 4), (y * w.width + x) * 4);
-      }
+    const rgba = canvas.getContext('2d').getImageData(0, 0, w.width, w.height).data;
+    const box = canvas.getBoundingClientRect();
     let text = '';
     for (let i = 0; i < rgba.length; i += 0x8000) text += String.fromCharCode(...rgba.subarray(i, i + 0x8000));
-    return { width: w.width, height: w.height, factor: k, uneven, exact: canvas.style.imageRendering === 'pixelated',
-             box: canvas.getBoundingClientRect().toJSON(), rgba: btoa(text) };
+    return { width: w.width, height: w.height, scale: box.width * window.devicePixelRatio / w.width,
+             exact: canvas.style.imageRendering === 'pixelated', box: box.toJSON(), rgba: btoa(text) };
   }, index);
   if (out) out.rgba = Buffer.from(out.rgba, 'base64');
   return out;

@@ -14,20 +14,20 @@ export function preferredScale(room, width, height) {
   return Math.max(1, wholeScale(room.width, room.height - CAPTION_HEIGHT, width, height));
 }
 
-// Places window w in the room (the screen's box in CSS pixels) and returns the whole
-// multiple of its pixels its canvas holds. place(areaWidth, areaHeight, width, height)
-// fits a picture in an area of device pixels as every host does: the largest size with
-// its aspect kept, whole multiples exact. At a whole scale the canvas is the picture on
-// the screen pixel for pixel; between whole scales the browser smooths it down from the
-// next multiple, so pixels stay square and even.
+// Places window w in the room (the screen's box in CSS pixels). place(areaWidth,
+// areaHeight, width, height) fits a picture in an area of device pixels as every host
+// does: the largest size with its aspect kept, whole multiples exact. The canvas holds
+// the picture at its own size and the browser's compositor enlarges it, as it would any
+// picture: at a whole scale each pixel an exact square of the screen's, between whole
+// scales smoothed (enlarging it on the page first would cost the page more than all the
+// rest of its drawing).
 export function placeWindow(w, room, ratio, place) {
   const captionHeight = w.fullscreen || w.borderless ? 0 : CAPTION_HEIGHT;
   w.caption.hidden = captionHeight === 0;
   const areaWidth = Math.floor(room.width * ratio), areaHeight = Math.floor((room.height - captionHeight) * ratio);
   const whole = w.fullscreen ? 0 : wholeScale(areaWidth, areaHeight, w.width, w.height);
   const at = whole ? { w: w.width * whole, h: w.height * whole } : place(areaWidth, areaHeight, w.width, w.height);
-  const factor = Math.max(1, Math.ceil(at.w / w.width));
-  const exact = at.w === w.width * factor && at.h === w.height * factor;
+  const exact = at.w % w.width === 0 && at.h * w.width === at.w * w.height;
   const cssWidth = at.w / ratio, cssHeight = at.h / ratio;
   w.canvas.style.width = cssWidth + 'px';
   w.canvas.style.height = cssHeight + 'px';
@@ -35,7 +35,6 @@ export function placeWindow(w, room, ratio, place) {
   w.frame.style.left = Math.round((room.width - cssWidth) / 2) + 'px';
   w.frame.style.top = Math.round((room.height - cssHeight - captionHeight) / 2) + 'px';
   w.caption.style.width = cssWidth + 'px';
-  return factor;
 }
 
 export function toggleFullscreen() {

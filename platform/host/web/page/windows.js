@@ -41,11 +41,8 @@ export class Windows {
     canvas.width = width;
     canvas.height = height;
     canvas.dataset.window = id;
-    const picture = document.createElement('canvas');
-    picture.width = width;
-    picture.height = height;
     frame.append(caption, canvas);
-    const w = { id, title, width, height, fullscreen, borderless, visible, frame, caption, canvas, picture, factor: 1 };
+    const w = { id, title, width, height, fullscreen, borderless, visible, frame, caption, canvas };
     // Pointer events: a mouse, a pen and a finger on a touch screen alike.
     canvas.addEventListener('pointerdown', (e) => this.onPointer(w, e, EVENT.MOUSE_DOWN));
     canvas.addEventListener('pointerup', (e) => this.onPointer(w, e, EVENT.MOUSE_UP));
@@ -155,31 +152,14 @@ export class Windows {
   layout() {
     const room = this.screen.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
-    for (const w of this.all.values()) {
-      if (!w.visible) continue;
-      const factor = placeWindow(w, room, ratio, this.place);
-      if (factor !== w.factor) {
-        w.factor = factor;
-        w.canvas.width = w.width * factor;
-        w.canvas.height = w.height * factor;
-        this.redraw(w, 0, w.height);
-      }
-    }
-  }
-
-  redraw(w, top, rows) {
-    const context = w.canvas.getContext('2d');
-    context.imageSmoothingEnabled = false;
-    const k = w.factor;
-    context.drawImage(w.picture, 0, top, w.width, rows, 0, top * k, w.width * k, rows * k);
+    for (const w of this.all.values()) if (w.visible) placeWindow(w, room, ratio, this.place);
   }
 
   present(id, heap, at, width, height, top, rows) {
     const w = this.all.get(id);
     if (!w || width !== w.width || height !== w.height) return;
     const pixels = new Uint8ClampedArray(heap.buffer, at + top * width * 4, rows * width * 4);
-    w.picture.getContext('2d').putImageData(new ImageData(pixels, width, rows), 0, top);
-    this.redraw(w, top, rows);
+    w.canvas.getContext('2d', { alpha: false }).putImageData(new ImageData(pixels, width, rows), 0, top);
   }
 
   // ---- The pointer: the window's logical pixel under it; null in the letterbox. A

@@ -89,11 +89,12 @@ bool NotePace(DirectDrawObject& display, const DirectDrawSurfaceObject& front) {
     // A program seen not ready at a flip that found nothing new, and drawing after that
     // flip returned, started its picture in between: half way is the next guess, so a
     // faster or slower pace is found within a picture or two and a steady one stays put.
-    // One never seen waiting drew as soon as the flip let it and may have waited for the
-    // flip: the next wake-ups come earlier and earlier (twice as much each time) until
-    // one finds it not ready yet.
+    // One never seen waiting, or seen last by a flip that then slept until its picture
+    // was expected (and so did not see when it became ready), drew as soon as the flip
+    // let it and may have waited for the flip: the next wake-ups come earlier and
+    // earlier (twice as much each time) until one finds it not ready yet.
     const uint64_t probe = HostClockFrequency() / kProbesPerSecond;
-    if (display.idleFlipCount > display.lastChangeCount) {
+    if (display.idleFlipCount > display.lastChangeCount && !display.idleFlipSlept) {
       const uint64_t notReady = std::min(display.idleFlipCount - display.lastChangeCount, pause);
       display.pauseEstimate = notReady + (pause - notReady) / 2;
       display.probeStep = probe;
@@ -257,11 +258,13 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
       const uint64_t now = HostClockCount();
       display.idleFlipCount = now;
       const uint64_t wake = WakeAfterIdleFlip(display, now);
+      display.idleFlipSlept = Paced(display) && wake > now && wake <= display.lastChangeCount + display.pauseEstimate;
       // Only a program with a pace has a picture due at a known time, and only a wait
-      // meant to end on time says how late this machine wakes.
+      // meant to end on time, on a host that leaves its end to the machine, says how
+      // late this machine wakes.
       const bool punctual = Paced(display);
       HostFlipWait(wake, punctual);
-      if (punctual && wake > now) NoteWakeUp(display, wake);
+      if (punctual && wake > now && !HostFlipWaitsKeepTime()) NoteWakeUp(display, wake);
     }
   }
   if (changed) display.lastChangeCount = HostClockCount();

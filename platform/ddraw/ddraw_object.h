@@ -97,6 +97,7 @@ struct DirectDrawObject : IDirectDraw7 {
   uint64_t drawStartCount = 0;
   uint64_t pauseEstimate = 0;
   uint64_t idleFlipCount = 0;   // the latest flip that found nothing new: not ready to draw then
+  bool idleFlipSlept = false;   // and it slept until the next picture was expected
   uint64_t probeStep = 0;       // how much earlier the next wake-up comes when it was late
   uint64_t wakeLateness = 0;    // how late a flip's sleeps have ended lately
 

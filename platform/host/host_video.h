@@ -27,3 +27,9 @@ uint64_t HostPresentInterval(HostWindow window);
 // headless host charges every flip a fixed half millisecond of its virtual clock
 // instead, whatever the wait asked for, so that scripted runs keep their timing.
 void HostFlipWait(uint64_t untilCount, bool punctual);
+// True when a punctual HostFlipWait keeps its own time: it runs out its last stretch on
+// the clock, or ends a little late by its own choice, and a later end is a rare stall
+// of the host (the page's timer held back behind its drawing). How late such a wait
+// ended says nothing of how much earlier the next should begin, which would cost the
+// processor at every flip.
+bool HostFlipWaitsKeepTime();

@@ -21,6 +21,7 @@ struct Recorder {
   uint64_t flipWaitTarget = 0;
   bool sleeping = false;
   uint64_t wakeLateness = 0;
+  bool waitsKeepTime = false;
   uint64_t presentInterval = 0;
 };
 
@@ -92,6 +93,10 @@ void HostFlipWait(uint64_t untilCount, bool) {
   else
     HeadlessAdvanceMicroseconds(kHeadlessFlipMicroseconds);
 }
+
+bool HostFlipWaitsKeepTime() { return R().waitsKeepTime; }
+
+void HeadlessSayFlipWaitsKeepTime(bool keepTime) { R().waitsKeepTime = keepTime; }
 
 void HeadlessSleepThroughFlips(bool sleeping, uint64_t lateCounts) {
   R().sleeping = sleeping;

@@ -37,6 +37,9 @@ uint64_t HeadlessFlipWaitTarget();
 // lateCounts more, as a sleeper wakes late on a busy machine. Off (the start), a flip
 // returns at once, charged its half millisecond.
 void HeadlessSleepThroughFlips(bool sleeping, uint64_t lateCounts = 0);
+// What HostFlipWaitsKeepTime answers: false (the start), as a desktop's sleeps, or
+// true, as the page's punctual waits, which keep their own time.
+void HeadlessSayFlipWaitsKeepTime(bool keepTime);
 
 // The display's refresh in counts of the virtual clock (0, the start: every flip is
 // presented at once, as the tests of the game's frames want).

@@ -242,3 +242,5 @@ uint64_t HostPresentInterval(HostWindow window) {
 
 // Sleeps on the desktop's connection wake on time either way.
 void HostFlipWait(uint64_t untilCount, bool) { HostWaitForEvent(untilCount); }
+
+bool HostFlipWaitsKeepTime() { return false; }

@@ -10,6 +10,7 @@
 #include "platform/host/host_keymap.h"
 #include "platform/host/host_quit.h"
 #include "platform/host/web/web_bridge.h"
+#include "platform/host/web/web_wait_plan.h"
 
 namespace {
 HostWindow gNextWindow = 1;
@@ -17,14 +18,6 @@ std::map<HostWindow, std::pair<int, int>>& Sizes() {
   static std::map<HostWindow, std::pair<int, int>> sizes;
   return sizes;
 }
-// A browser timer counts whole milliseconds and, set from a turn of the page's (never
-// from five timers deep, where browsers make it 4 ms), fires a tenth of a millisecond
-// or so after its time, a few in a hundred 1-3 ms late and rarely more (behind the page's
-// drawing): a punctual wait sleeps on timers only until this long before its end, and
-// runs out the rest on the clock (under a millisecond, where every turn handed to the
-// browser would cost as much).
-constexpr uint64_t kTimerMicroseconds = 1000;
-constexpr uint64_t kPunctualMarginMicroseconds = 200;
 // The page's events and its drawing come in the browser's turns: a program that runs on
 // without waiting (the loop of a flip about to be due) hands it one at least this often.
 constexpr uint64_t kLongestRunMicroseconds = 4000;
@@ -60,13 +53,13 @@ void WebWaitUntil(uint64_t count, unsigned flags) {
   if (left > 0 && !(flags & WEB_WAIT_PUNCTUAL)) {
     // One timer of the whole milliseconds up to the count: a little longer than asked, as
     // a sleep may be, and without keeping the processor busy.
-    Sleep((left + kTimerMicroseconds - 1) / kTimerMicroseconds, flags);
+    Sleep((left + kWebTimerMicroseconds - 1) / kWebTimerMicroseconds, flags);
     return;
   }
-  if (left >= kTimerMicroseconds + kPunctualMarginMicroseconds) {
-    // The whole milliseconds up to the margin on a timer; an event that cuts it short
-    // leaves the rest to the program, which has something to do.
-    if (Sleep((left - kPunctualMarginMicroseconds) / kTimerMicroseconds, flags)) return;
+  if (const uint64_t milliseconds = PunctualTimerMilliseconds(left)) {
+    // An event that cuts the timer short leaves the rest to the program, which has
+    // something to do.
+    if (Sleep(milliseconds, flags)) return;
   } else if (now - gLastTurn >= kLongestRunMicroseconds) {
     WebYield();
     gLastTurn = HostClockCount();

@@ -106,3 +106,5 @@ uint64_t HostPresentInterval(HostWindow) {
 void HostFlipWait(uint64_t untilCount, bool punctual) {
   WebWaitUntil(untilCount, WEB_WAIT_FOR_EVENT | (punctual ? WEB_WAIT_PUNCTUAL : 0));
 }
+
+bool HostFlipWaitsKeepTime() { return true; }

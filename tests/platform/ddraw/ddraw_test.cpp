@@ -586,30 +586,36 @@ TEST_F(DirectDrawTest, AFlipWithNothingNewSleepsUntilTheNextPictureIsExpected) {
   EXPECT_EQ(HeadlessFlipWaitTarget(), shown + 120 * kMs);
 }
 
-TEST_F(DirectDrawTest, AFasterPaceIsFoundWithinOnePicture) {
+// A program seen not ready only by flips that then slept until its picture was expected
+// may have been ready at any time while they slept; drawing the moment they wake, it is
+// looked for a little earlier each time (never at once half as early, which a sleep that
+// ended late would otherwise teach), and a faster pace is found within ten pictures.
+TEST_F(DirectDrawTest, AProgramReadyWhenTheFlipWakesIsLookedForALittleEarlierEachTime) {
   MakeChain();
   constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
   DDBLTFX fill = FillOf(1);
-  // Pictures every 40 ms, the program flipping without drawing half a millisecond
-  // before each, as a steadily paced game does.
   uint64_t at = HostClockCount() + 1000 * kMs;
   DrawSteadily(primary, back, at, kMs / 2);
-  // Now it is ready every 30 ms, but the flip sleeps to the old pace: seen not ready at
-  // 20 ms, the program draws the moment the flip lets it go, late.
-  const uint64_t last = at - 40 * kMs;
-  HeadlessSetClock(last + 20 * kMs);
-  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  const uint64_t late = HeadlessFlipWaitTarget();
-  ASSERT_GT(late, last + 35 * kMs);
-  HeadlessSetClock(late);
-  ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
-  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  // The next picture is looked for no later than the new pace, not a probe earlier
-  // than the old one.
-  HeadlessSetClock(late + 21 * kMs);
-  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  EXPECT_LE(HeadlessFlipWaitTarget(), late + 30 * kMs);
-  EXPECT_GE(HeadlessFlipWaitTarget(), late + 21 * kMs);
+  uint64_t shown = at - 40 * kMs + kHeadlessFlipMicroseconds * (kHeadlessClockFrequency / 1'000'000);
+  // Now it is ready 30 ms after each picture.
+  uint64_t before = 40 * kMs;
+  int pictures = 0;
+  for (; pictures < 10; ++pictures) {
+    HeadlessSetClock(shown + 1 * kMs);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    HeadlessSetClock(HeadlessFlipWaitTarget());
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    const uint64_t wake = HeadlessFlipWaitTarget() - shown;
+    EXPECT_LT(wake, before) << "picture " << pictures;
+    EXPECT_GT(wake, before - 4 * kMs) << "picture " << pictures;
+    before = wake;
+    if (wake < 30 * kMs) break;
+    HeadlessSetClock(shown + wake);
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    shown = HostClockCount();
+  }
+  EXPECT_LT(pictures, 10) << "the new pace is found within ten pictures";
 }
 
 TEST_F(DirectDrawTest, AFlipThatWokeLateWakesEarlierBeforeTheNextPicture) {
@@ -624,14 +630,17 @@ TEST_F(DirectDrawTest, AFlipThatWokeLateWakesEarlierBeforeTheNextPicture) {
   const struct {
     const char* what;
     uint64_t lateness;
+    bool keepTime;              // the host's waits keep their own time but for a rare stall
     uint64_t earliest, latest;  // how long before the picture is due the flip wakes
   } cases[] = {
-      {"sleeps that end on time: a twentieth of a millisecond early", 0, 50 * kUs, 50 * kUs},
-      {"sleeps that end 0.4 ms late: twice that and a twentieth early", 400 * kUs, 850 * kUs, 850 * kUs},
-      {"sleeps that end 5 ms late: a millisecond early at most", 5 * kMs, 1 * kMs, 1 * kMs},
+      {"a host's stall of 5 ms: a twentieth of a millisecond early still", 5 * kMs, true, 50 * kUs, 50 * kUs},
+      {"sleeps that end on time: a twentieth of a millisecond early", 0, false, 50 * kUs, 50 * kUs},
+      {"sleeps that end 0.4 ms late: twice that and a twentieth early", 400 * kUs, false, 850 * kUs, 850 * kUs},
+      {"sleeps that end 5 ms late: a millisecond early at most", 5 * kMs, false, 1 * kMs, 1 * kMs},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    HeadlessSayFlipWaitsKeepTime(c.keepTime);
     // A first sleep, the longest, ends late by that much; the next looks for the picture.
     HeadlessSleepThroughFlips(true, c.lateness);
     HeadlessSetClock(due - 39 * kMs);

@@ -2,6 +2,7 @@
 // changed go through the palette into the window's RGBA picture, and only those rows
 // are handed to its canvas.
 #include <emscripten.h>
+#include <wasm_simd128.h>
 
 #include <cstring>
 #include <map>
@@ -28,16 +29,12 @@ std::map<HostWindow, Shown>& ShownPictures() {
 // 0x00RRGGBB as the canvas's bytes R, G, B, A (WebAssembly is little-endian).
 uint32_t ToRgba(uint32_t rgb) { return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF); }
 
-// Whether two rows are alike, eight bytes at a time (the C library's memcmp goes a byte
-// at a time, and most rows of a still picture are compared to their end).
+// Whether two rows are alike, sixteen bytes at a time (the C library's memcmp goes a
+// byte at a time, and most rows of a still picture are compared to their end).
 bool SameRow(const uint8_t* a, const uint8_t* b, size_t bytes) {
   size_t i = 0;
-  for (; i + 8 <= bytes; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return false;
-  }
+  for (; i + 16 <= bytes; i += 16)
+    if (wasm_v128_any_true(wasm_v128_xor(wasm_v128_load(a + i), wasm_v128_load(b + i)))) return false;
   for (; i < bytes; ++i)
     if (a[i] != b[i]) return false;
   return true;

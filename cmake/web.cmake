@@ -19,7 +19,7 @@ set(WEB_LINK_OPTIONS
   -sENVIRONMENT=web
   -sMODULARIZE=1 -sEXPORT_NAME=createGorvix
   -sEXPORTED_RUNTIME_METHODS=FS,ENV,UTF8ToString,stringToUTF8,lengthBytesUTF8
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebAudioRender,_WebPlacePicture
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebAudioRender,_WebAudioPlaying,_WebPlacePicture
   --js-library ${WEB_HOST_DIR}/web_host.js)
 
 add_executable(gorvix_web ${CMAKE_SOURCE_DIR}/platform/entry/web_entry.cpp ${HOST_WEB_SOURCES})

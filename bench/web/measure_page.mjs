@@ -277,7 +277,7 @@ try {
   for (const row of rows) console.log(row);
   console.log();
   if (SOUND) {
-    console.log(`sound: ${(sound.frames / sound.rate).toFixed(1)} s rendered, ` +
+    console.log(`sound: ${(sound.frames / sound.rate).toFixed(1)} s rendered (none while no sound played), ` +
                 `${(1000 * sound.starved / sound.rate).toFixed(1)} ms of it played as silence for want of samples`);
   } else {
     console.log('sound: off (the launcher\'s Disable Sound)');

@@ -97,14 +97,18 @@ void MixVoice(MixerVoice& voice, float* out, int frames, const HostAudioFormat& 
   }
 }
 
-void Render(float* out, int frames, const HostAudioFormat& format, void*) {
+bool Render(float* out, int frames, const HostAudioFormat& format, void*) {
   Mixer& m = M();
   std::lock_guard<std::mutex> guard(m.lock);
   m.rate = format.rate;
-  for (MixerVoice* voice : m.voices)
+  bool playing = false;
+  for (MixerVoice* voice : m.voices) {
     if (voice->playing) MixVoice(*voice, out, frames, format);
+    playing = playing || voice->playing;
+  }
   const size_t samples = static_cast<size_t>(frames) * format.channels;
   for (size_t i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  return playing;
 }
 
 // While the output rests, the voices move on to the clock's present (under the lock).

@@ -13,8 +13,10 @@ struct HostAudioFormat {
   int frames = 0;    // the device's buffer, in frames
 };
 
-// Fills frames * format.channels interleaved samples in -1..1 (out starts zeroed).
-typedef void (*HostAudioRender)(float* out, int frames, const HostAudioFormat& format, void* context);
+// Fills frames * format.channels interleaved samples in -1..1 (out starts zeroed); true
+// while a sound still plays after them. A host may stop pulling while none plays, until
+// the next HostAudioStarted.
+typedef bool (*HostAudioRender)(float* out, int frames, const HostAudioFormat& format, void* context);
 
 // The output devices by name, and the name of the sound system they belong to.
 std::vector<std::string> HostAudioDevices();

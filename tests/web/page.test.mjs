@@ -205,15 +205,18 @@ async function expectMissile(o, launch) {
   assert.ok(moved > 0, 'a missile flies up');
 }
 
-test('F1, walking and a missile move the game, the missile is heard, and ESC ends the program', async () => {
+test('F1, walking and a missile move the game, the missile is heard after a silence, and ESC ends the program', async () => {
   const o = await open();
   try {
     await startGame(o);
     await pause(300);
     const game = () => readWindow(o.page, 0);
     const intro = await game();
+    const rendered = await o.page.evaluate(() => window.gorvix.audio.frames);
     await pause(300);
     assert.equal(difference(intro, await game()).count, 0, 'the intro stands still');
+    assert.equal(await o.page.evaluate(() => window.gorvix.audio.frames), rendered,
+                 'while no sound plays the page asks the mixer for none');
 
     await expectGameAndWalk(o, () => o.page.keyboard.press('F1'), () => hold(o, 'ArrowLeft', 600));
     await o.page.evaluate(() => { window.gorvix.audio.peak = 0; });

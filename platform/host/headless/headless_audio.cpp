@@ -27,6 +27,7 @@ struct Output {
   uint64_t since = 0;     // the clock's count when pulling began
   uint64_t pulled = 0;    // frames pulled since then
   std::vector<float> scratch;
+  bool stillPlaying = false;  // what the latest pull said
 };
 
 Audio& A() {
@@ -90,11 +91,13 @@ void HostUpdateAudio() {
   while (o.pulled < due) {
     const int frames = static_cast<int>(std::min<uint64_t>(due - o.pulled, o.format.frames));
     o.scratch.assign(static_cast<size_t>(frames) * o.format.channels, 0.0f);
-    o.render(o.scratch.data(), frames, o.format, o.context);
+    o.stillPlaying = o.render(o.scratch.data(), frames, o.format, o.context);
     if (A().capture) A().captured.insert(A().captured.end(), o.scratch.begin(), o.scratch.end());
     o.pulled += frames;
   }
 }
+
+bool HeadlessAudioStillPlaying() { return O().stillPlaying; }
 
 void HostAudioStarted(const void* tag) { A().starts.push_back({tag, HostClockCount()}); }
 void HostAudioRequested(const void* tag) { A().requests.push_back({tag, HostClockCount()}); }

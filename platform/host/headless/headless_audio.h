@@ -29,6 +29,8 @@ const std::vector<HeadlessAudioStart>& HeadlessAudioRequests();
 void HeadlessCaptureAudio(bool capture);
 // What was played up to the virtual clock's present.
 const std::vector<float>& HeadlessCapturedAudio();
+// Whether the mixer said at the latest pull that a sound still plays.
+bool HeadlessAudioStillPlaying();
 
 // Sound back to its first state: available, one device, 44100 Hz stereo, nothing
 // recorded or captured. An open output stays open, playing on from the present.

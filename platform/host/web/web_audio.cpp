@@ -1,7 +1,8 @@
 // The web host's sound output: the page plays through Web Audio and asks the layer's
 // mixer for samples, a block at a time, on the browser's turns (the program has one
 // thread; the page keeps a few blocks queued so the sound never runs dry between turns).
-// At rest the page suspends its output.
+// While no sound plays the page asks for nothing, until the next sound starts; at rest
+// it suspends its output.
 #include <emscripten.h>
 
 #include <cstring>
@@ -19,6 +20,7 @@ HostAudioRender gRender = nullptr;
 void* gContext = nullptr;
 HostAudioFormat gFormat;
 bool gResting = false;  // the page may still ask for a block while its output stops
+bool gPlaying = false;  // a sound still plays after the latest block
 std::vector<float> gBlock;
 }  // namespace
 
@@ -27,9 +29,12 @@ std::vector<float> gBlock;
 extern "C" EMSCRIPTEN_KEEPALIVE float* WebAudioRender(int frames) {
   if (frames <= 0) return nullptr;
   gBlock.assign(static_cast<size_t>(frames) * kChannels, 0.0f);
-  if (gRender && !gResting) gRender(gBlock.data(), frames, gFormat, gContext);
+  gPlaying = gRender && !gResting && gRender(gBlock.data(), frames, gFormat, gContext);
   return gBlock.data();
 }
+
+// Whether a sound still plays after the block WebAudioRender made last.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebAudioPlaying() { return gPlaying ? 1 : 0; }
 
 std::vector<std::string> HostAudioDevices() { return {kDevice}; }
 std::string HostAudioDriver() { return "webaudio"; }
@@ -63,5 +68,7 @@ bool HostRestAudio(bool rest) {
 // The page pulls on the browser's turns, always from the mixer's present state.
 void HostUpdateAudio() {}
 
-void HostAudioStarted(const void*) {}
+void HostAudioStarted(const void*) {
+  if (gRender) WebWakeAudio();
+}
 void HostAudioRequested(const void*) {}

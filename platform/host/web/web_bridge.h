@@ -72,6 +72,8 @@ void WebCloseAudio();
 // rest 1: the page's sound output stops (its context suspended, asking for nothing);
 // 0: it plays again.
 void WebRestAudio(int rest);
+// A sound started: an output that stopped asking for samples while none played asks again.
+void WebWakeAudio();
 }
 
 // The logical size a window was made with; false for no such window.

@@ -129,7 +129,8 @@ mergeInto(LibraryManager.library, {
   WebOpenAudio: function () {
     return Asyncify.handleSleep(function (wakeUp) {
       Module.page.openAudio(function (frames) {
-        return { at: Module._WebAudioRender(frames), heap: HEAPF32 };
+        const at = Module._WebAudioRender(frames);
+        return { at: at, heap: HEAPF32, playing: Module._WebAudioPlaying() !== 0 };
       }).then(function (rate) { webResume(wakeUp, rate); }, function () { webResume(wakeUp, 0); });
     });
   },
@@ -140,5 +141,9 @@ mergeInto(LibraryManager.library, {
 
   WebRestAudio: function (rest) {
     Module.page.restAudio(rest !== 0);
+  },
+
+  WebWakeAudio: function () {
+    Module.page.wakeAudio();
   },
 });

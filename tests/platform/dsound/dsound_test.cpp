@@ -288,6 +288,31 @@ TEST_F(SoundTest, ABufferNeverWrittenPlaysSilenceForItsLengthAndAPartWrittenLand
   }
 }
 
+// The mixer tells the host after every pull whether a sound still plays, so that an
+// output may ask for nothing while none does (the page's does, until the next start).
+TEST_F(SoundTest, EachPullSaysWhetherASoundStillPlays) {
+  OpenSound();
+  LPDIRECTSOUNDBUFFER buffer = Filled(4000, 0xC0);  // 4000 samples: 362.8 ms
+  ASSERT_NE(buffer, nullptr);
+  HeadlessAdvanceMicroseconds(100'000);
+  EXPECT_FALSE(Playing(buffer));
+  EXPECT_FALSE(HeadlessAudioStillPlaying()) << "nothing played yet";
+  ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+  HeadlessAdvanceMicroseconds(100'000);
+  EXPECT_TRUE(Playing(buffer));
+  EXPECT_TRUE(HeadlessAudioStillPlaying()) << "a tenth of a second into the sound";
+  HeadlessAdvanceMicroseconds(300'000);
+  EXPECT_FALSE(Playing(buffer));
+  EXPECT_FALSE(HeadlessAudioStillPlaying()) << "the sound played to its end";
+  ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+  HeadlessAdvanceMicroseconds(100'000);
+  ASSERT_EQ(buffer->Stop(), DS_OK);
+  HeadlessAdvanceMicroseconds(100'000);
+  EXPECT_FALSE(Playing(buffer));
+  EXPECT_FALSE(HeadlessAudioStillPlaying()) << "the sound stopped";
+  buffer->Release();
+}
+
 TEST_F(SoundTest, PlayingAgainWhileItSoundsNeitherRestartsNorDoublesIt) {
   OpenSound();
   HeadlessCaptureAudio(true);

@@ -1,7 +1,9 @@
 // Sound: a worklet (or, where none can run, a script processor) plays blocks the
-// program renders on its turns. Browsers start a page's sound only after the player
-// has done something, so the context is resumed on every key, click and tap; a browser
-// that keeps it suspended even then is told of once, and the game plays on silent.
+// program renders on its turns; while no sound plays it asks for none, and plays
+// silence of its own until the program says a sound started. Browsers start a page's
+// sound only after the player has done something, so the context is resumed on every
+// key, click and tap; a browser that keeps it suspended even then is told of once, and
+// the game plays on silent.
 
 // How long a resumed context may take to start before the page says it stays silent.
 const START_MILLISECONDS = 1000;
@@ -14,6 +16,7 @@ export class Audio {
     this.worklet = null;    // the worklet's module, added once to the context
     this.node = null;
     this.render = null;     // the program's renderer of the next frames, while open
+    this.playing = true;    // a sound still played after the latest block
     this.resting = false;
     this.watching = false;  // a resume is under way, to be told of if it never starts
     this.told = false;
@@ -50,19 +53,30 @@ export class Audio {
     this.resting = rest;
     const context = this.context;
     if (rest && context && context.state === 'running') context.suspend().catch(() => {});
-    if (!rest) this.resume();
+    if (!rest) {
+      this.resume();
+      this.wake();
+    }
+  }
+
+  // A sound started: the output asks for samples again.
+  wake() {
+    this.playing = true;
+    if (this.node && this.node.port) this.node.port.postMessage({ wake: true });
   }
 
   // The next frames from the program: interleaved stereo samples of their own.
   block(frames) {
     const out = this.render(frames);
+    this.playing = out.playing;
     return out.heap.slice(out.at >> 2, (out.at >> 2) + frames * 2);
   }
 
-  // The worklet asks for frames while fewer than it keeps are queued.
+  // The worklet asks for frames while fewer than it keeps are queued, and for none once
+  // a block says no sound plays after it.
   answer(request) {
     const samples = this.block(request.frames);
-    this.node.port.postMessage(samples, [samples.buffer]);
+    this.node.port.postMessage({ samples, quiet: !this.playing }, [samples.buffer]);
   }
 
   // render(frames) -> { heap, at }: the program's samples at heap[at >> 2]. The sample
@@ -82,6 +96,11 @@ export class Audio {
       this.node = context.createScriptProcessor(2048, 0, 2);
       this.node.onaudioprocess = (e) => {
         const left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
+        if (!this.playing) {
+          left.fill(0);
+          right.fill(0);
+          return;
+        }
         const samples = this.block(left.length);
         for (let i = 0; i < left.length; ++i) {
           left[i] = samples[2 * i];
@@ -100,6 +119,7 @@ export class Audio {
     if (this.node.port) this.node.port.onmessage = null;
     this.node = null;
     this.render = null;
+    this.playing = true;
     this.resting = false;
   }
 }

@@ -1,5 +1,7 @@
 // The page's sound output: plays the blocks the program renders, in order, and asks
-// for more while fewer than a few are queued. Starved, it plays silence.
+// for more while fewer than a few are queued. Told that no sound plays after a block,
+// it asks for nothing more until it is woken (a sound started); starved, or quiet once
+// its blocks are played, it plays silence.
 'use strict';
 
 // About 43 ms at 48 kHz: the program renders on the browser's turns, which come every
@@ -16,9 +18,19 @@ class GorvixOutput extends AudioWorkletProcessor {
     this.blocks = [];
     this.offset = 0;      // frames of the first block already played
     this.queued = 0;      // frames queued, asked for included
-    this.starved = 0;     // frames played as silence for want of samples, once playing
-    this.started = false;
-    this.port.onmessage = (e) => this.blocks.push(e.data);
+    this.starved = 0;     // frames played as silence for want of samples, while fed
+    this.fed = false;     // a block came since the output began or was woken
+    this.quiet = false;   // no sound plays after the latest block
+    this.port.onmessage = (e) => {
+      if (e.data.wake) {
+        this.quiet = false;
+        this.fed = false;
+        return;
+      }
+      this.blocks.push(e.data.samples);
+      this.fed = true;
+      this.quiet = e.data.quiet;
+    };
   }
 
   process(inputs, outputs) {
@@ -39,10 +51,9 @@ class GorvixOutput extends AudioWorkletProcessor {
       }
     }
     this.queued -= i;
-    this.started = this.started || i > 0;
-    if (this.started) this.starved += left.length - i;
+    if (this.fed && !this.quiet) this.starved += left.length - i;
     for (; i < left.length; ++i) left[i] = right[i] = 0;
-    while (this.queued < QUEUED_FRAMES) {
+    while (!this.quiet && this.queued < QUEUED_FRAMES) {
       this.port.postMessage({ frames: BLOCK_FRAMES, starved: this.starved });
       this.queued += BLOCK_FRAMES;
     }

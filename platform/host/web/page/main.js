@@ -74,6 +74,7 @@ const page = {
   openAudio: (render) => audio.open(render),
   closeAudio: () => audio.close(),
   restAudio: (rest) => audio.rest(rest),
+  wakeAudio: () => audio.wake(),
 };
 
 keepOffline((text) => notes.tell(text));

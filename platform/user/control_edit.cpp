@@ -8,6 +8,7 @@
 #include "platform/user/control_classes.h"
 #include "platform/user/control_paint.h"
 #include "platform/user/control_state.h"
+#include "platform/user/window_host.h"
 #include "platform/gdi/font.h"
 #include "platform/kernel/code_page.h"
 
@@ -332,6 +333,22 @@ MessageAnswer MouseMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam,
   }
 }
 
+// Tells the host where its window takes typed text, so that a touch screen's keyboard
+// comes up for a tap on the field and not elsewhere.
+void TellTextField(HWND hwnd, bool present) {
+  const HostWindow host = WindowHost(WindowTopLevel(hwnd));
+  if (!host) return;
+  const POINT origin = WindowOriginInTopLevel(hwnd);
+  HostSetTextField(host, hwnd, present, origin.x, origin.y, hwnd->rect.right - hwnd->rect.left,
+                   hwnd->rect.bottom - hwnd->rect.top);
+}
+
+// The field's life: the host knows of it from its making to its end.
+MessageAnswer LifeMessage(HWND hwnd, EditState&, UINT message, WPARAM, LPARAM) {
+  if (message == WM_CREATE || message == WM_DESTROY) TellTextField(hwnd, message == WM_CREATE);
+  return std::nullopt;
+}
+
 // The focus, and the caret's blink while the field has it.
 MessageAnswer CaretMessage(HWND hwnd, EditState& s, UINT message, WPARAM, LPARAM) {
   switch (message) {
@@ -353,7 +370,8 @@ LRESULT CALLBACK EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   EditState* s = ControlState<EditState>(hwnd, message);
   if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
   if (IgnoresKey(hwnd, message)) return 0;
-  for (MessageGroup<EditState> group : {TextMessage, KeyMessage, ClipboardMessage, MouseMessage, CaretMessage})
+  for (MessageGroup<EditState> group :
+       {LifeMessage, TextMessage, KeyMessage, ClipboardMessage, MouseMessage, CaretMessage})
     if (const MessageAnswer answer = group(hwnd, *s, message, wParam, lParam)) return *answer;
   return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) {
     if (pass == kDrawBody) Draw(hwnd, *s, c);

@@ -508,7 +508,13 @@ test('on a touch screen the launcher and the game play by touch alone', async ()
     const shown = await readWindow(o.page, 0);
     const toPage = ([left, top, width, height]) => [shown.box.x + (left + width / 2) * shown.box.width / shown.width,
                                                     shown.box.y + (top + height / 2) * shown.box.height / shown.height];
-    // The name field, tapped, takes what the on-screen keyboard types.
+    // A tap beside the fields brings no keyboard up; the name field, tapped, takes what
+    // the on-screen keyboard types.
+    const blank = [1, shown.height - 4, 2, 2];
+    const typing = () => o.page.evaluate(() => document.activeElement === document.querySelector('#typing'));
+    await o.page.touchscreen.tap(...toPage(blank));
+    await pause(100);
+    assert.equal(await typing(), false, 'no keyboard for a tap beside the name field');
     await o.page.touchscreen.tap(...toPage(boxes.name));
     await waitFor(o, () => document.activeElement === document.querySelector('#typing'), 'the on-screen keyboard');
     // As on-screen keyboards type: the name there rubbed out by their Backspace key, a
@@ -532,6 +538,8 @@ test('on a touch screen the launcher and the game play by touch alone', async ()
       if (differ) await pause(50);
     }
     assert.equal(differ, 0, 'the name field shows the name typed');
+    await o.page.touchscreen.tap(...toPage(blank));
+    await waitFor(o, () => document.activeElement !== document.querySelector('#typing'), 'the keyboard sent away');
 
     await o.page.touchscreen.tap(...toPage(boxes.play));
     await gameShown(o);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct HeadlessWindowState {
   int iconWidth = 0, iconHeight = 0;
   std::vector<uint32_t> picture;  // last HostPresentRGB, width * height
   uint64_t presents = 0;
+  struct TextField {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  std::map<const void*, TextField> textFields;  // as HostSetTextField left them
 };
 const HeadlessWindowState* HeadlessWindow(HostWindow window);
 // Gives the window focus or takes it away, queueing the events the desktop would send.

@@ -150,6 +150,15 @@ bool HostWindowIsFullscreen(HostWindow window) {
 }
 
 void HostSetCursorVisible(bool visible) { S().cursorVisible = visible; }
+
+void HostSetTextField(HostWindow window, const void* field, bool present, int x, int y, int width, int height) {
+  auto it = S().windows.find(window);
+  if (it == S().windows.end()) return;
+  if (present)
+    it->second.textFields[field] = {x, y, width, height};
+  else
+    it->second.textFields.erase(field);
+}
 bool HeadlessCursorVisible() { return S().cursorVisible; }
 
 const HeadlessWindowState* HeadlessWindow(HostWindow window) {

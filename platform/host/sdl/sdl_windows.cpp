@@ -166,3 +166,6 @@ void HostSetCursorVisible(bool visible) {
   shown = visible;
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
+
+// The desktop's keyboard is always at hand.
+void HostSetTextField(HostWindow, const void*, bool, int, int, int, int) {}

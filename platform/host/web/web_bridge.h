@@ -55,6 +55,8 @@ int WebWindowHasFocus(int window);
 void WebSetWindowFullscreen(int window, int fullscreen);
 int WebWindowIsFullscreen(int window);
 void WebSetCursorVisible(int visible);
+// present 1: the field that takes typed text lies at that place of the window's pixels; 0: gone.
+void WebSetTextField(int window, int field, int present, int x, int y, int width, int height);
 int WebPreferredScale(int width, int height);
 // The display's refresh in microseconds, as the page measured it.
 int WebRefreshMicroseconds();

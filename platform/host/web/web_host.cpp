@@ -124,6 +124,11 @@ bool HostWindowIsFullscreen(HostWindow window) { return WebWindowIsFullscreen(st
 
 void HostSetCursorVisible(bool visible) { WebSetCursorVisible(visible); }
 
+void HostSetTextField(HostWindow window, const void* field, bool present, int x, int y, int width, int height) {
+  WebSetTextField(static_cast<int>(window), static_cast<int>(reinterpret_cast<uintptr_t>(field)), present, x, y, width,
+                  height);
+}
+
 int HostPreferredScale(int width, int height) {
   if (width <= 0 || height <= 0) return 1;
   return WebPreferredScale(width, height);

@@ -93,6 +93,10 @@ mergeInto(LibraryManager.library, {
     Module.page.setCursorVisible(!!visible);
   },
 
+  WebSetTextField: function (window, field, present, x, y, width, height) {
+    Module.page.setTextField(window, field, present ? { x: x, y: y, width: width, height: height } : null);
+  },
+
   WebPreferredScale: function (width, height) {
     return Module.page.preferredScale(width, height);
   },

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/user/control_draw.h"
+#include "platform/user/window_host.h"
 #include "platform/gdi/font.h"
 #include "tests/support/dialog_script.h"
 
@@ -211,6 +212,32 @@ TEST_F(EditTest, TheCaretBlinksOnlyWhileTheFieldHasTheFocus) {
       .Then([](HWND dialog) { EXPECT_GE(CaretColumn(dialog), 0); })
       .Key(dik::kTab)
       .Then([](HWND dialog) { EXPECT_EQ(CaretColumn(dialog), -1) << "no caret without the focus"; });
+  Run();
+}
+
+// The host knows where the dialog takes typed text from the field's making to its end,
+// whichever control has the keyboard (a touch screen's keyboard comes up for a tap there).
+TEST_F(EditTest, TheHostKnowsWhereTheFieldTakesTextWhileItLives) {
+  HostWindow host = 0;
+  const void* field = nullptr;
+  const auto fields = [&]() { return HeadlessWindow(host)->textFields; };
+  script.Then([&](HWND dialog) {
+          host = WindowHost(dialog);
+          HWND edit = GetDlgItem(dialog, kEditId);
+          field = edit;
+          const POINT at = WindowOriginInTopLevel(edit);
+          ASSERT_EQ(fields().size(), 1u) << "the field, not the button";
+          const auto& f = fields().at(field);
+          EXPECT_EQ(f.x, at.x);
+          EXPECT_EQ(f.y, at.y);
+          EXPECT_EQ(f.width, edit->rect.right - edit->rect.left);
+          EXPECT_EQ(f.height, edit->rect.bottom - edit->rect.top);
+          EXPECT_GT(f.x, 0) << "inside the dialog, not at its corner";
+        })
+      .Key(dik::kTab)
+      .Then([&](HWND) { EXPECT_EQ(fields().size(), 1u) << "with the button's keyboard too"; })
+      .Then([&](HWND dialog) { DestroyWindow(GetDlgItem(dialog, kEditId)); })
+      .Then([&](HWND) { EXPECT_TRUE(fields().empty()) << "the field is gone"; });
   Run();
 }
 

@@ -67,6 +67,7 @@ const page = {
   setWindowFullscreen: (id, fullscreen) => windows.setFullscreen(id, fullscreen),
   isWindowFullscreen: (id) => windows.isFullscreen(id),
   setCursorVisible: (visible) => windows.setCursorVisible(visible),
+  setTextField: (id, field, place) => windows.setTextField(id, field, place),
   preferredScale: (width, height) => windows.preferredScale(width, height),
   messageBox: (caption, text, done) => box.show(caption, text, done),
   readClipboard: () => clipboard.read(),

@@ -26,11 +26,15 @@ export class Touch {
       this.on = true;
       this.update();
     }, true);
-    // A tap on a dialog brings the keyboard up; it must come within the tap itself.
+    // A tap on a field that takes text brings the keyboard up (it must come within the
+    // tap itself), and one elsewhere sends it away.
     root.querySelector('#screen').addEventListener('pointerup', (e) => {
+      if (e.pointerType !== 'touch') return;
       const w = this.windows.focusedWindow;
-      if (e.pointerType === 'touch' && e.target.tagName === 'CANVAS' && w && !w.fullscreen)
+      if (w && !w.fullscreen && e.target === w.canvas && this.windows.onTextField(w, e))
         this.typing.focus({ preventScroll: true });
+      else if (document.activeElement === this.typing)
+        this.typing.blur();
     });
     this.typing.addEventListener('focus', () => {
       this.typing.value = this.typed = '';

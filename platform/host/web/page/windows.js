@@ -42,7 +42,8 @@ export class Windows {
     canvas.height = height;
     canvas.dataset.window = id;
     frame.append(caption, canvas);
-    const w = { id, title, width, height, fullscreen, borderless, visible, frame, caption, canvas };
+    const w = { id, title, width, height, fullscreen, borderless, visible, frame, caption, canvas,
+                textFields: new Map() };
     // Pointer events: a mouse, a pen and a finger on a touch screen alike.
     canvas.addEventListener('pointerdown', (e) => this.onPointer(w, e, EVENT.MOUSE_DOWN));
     canvas.addEventListener('pointerup', (e) => this.onPointer(w, e, EVENT.MOUSE_UP));
@@ -131,6 +132,22 @@ export class Windows {
   }
 
   setCursorVisible(visible) { this.screen.classList.toggle('no-cursor', !visible); }
+
+  // The fields of a window that take typed text, by the program's name for each, at
+  // their place in the window's pixels (null: gone), for the on-screen keyboard.
+  setTextField(id, field, place) {
+    const w = this.all.get(id);
+    if (!w) return;
+    if (place) w.textFields.set(field, place);
+    else w.textFields.delete(field);
+  }
+
+  // Whether a pointer's event lies on a field of window w that takes typed text.
+  onTextField(w, e) {
+    const at = this.pointAt(w, e, false);
+    return !!at && [...w.textFields.values()].some((f) => at.x >= f.x && at.x < f.x + f.width &&
+                                                         at.y >= f.y && at.y < f.y + f.height);
+  }
 
   // The program's icon, as the page's.
   setIcon(rgba, width, height) {

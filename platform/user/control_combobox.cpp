@@ -492,13 +492,10 @@ MessageAnswer WindowMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wPara
 }  // namespace
 
 LRESULT CALLBACK ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  ComboState* s = ControlState<ComboState>(hwnd, message);
-  if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
-  if (IgnoresKey(hwnd, message)) return 0;
-  for (MessageGroup<ComboState> group : {ItemMessage, ChoiceMessage, KeyMessage, MouseMessage, WindowMessage})
-    if (const MessageAnswer answer = group(hwnd, *s, message, wParam, lParam)) return *answer;
-  return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) {
-    if (pass == kDrawBody) DrawField(hwnd, *s, c);
-    else if (s->dropped) DrawList(hwnd, *s, c);
-  });
+  return AnswerInGroups<ComboState>(hwnd, message, wParam, lParam,
+                                    {ItemMessage, ChoiceMessage, KeyMessage, MouseMessage, WindowMessage},
+                                    [&](ComboState& s, const Canvas& c, DrawPass pass) {
+                                      if (pass == kDrawBody) DrawField(hwnd, s, c);
+                                      else if (s.dropped) DrawList(hwnd, s, c);
+                                    });
 }

@@ -367,13 +367,9 @@ MessageAnswer CaretMessage(HWND hwnd, EditState& s, UINT message, WPARAM, LPARAM
 }  // namespace
 
 LRESULT CALLBACK EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  EditState* s = ControlState<EditState>(hwnd, message);
-  if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
-  if (IgnoresKey(hwnd, message)) return 0;
-  for (MessageGroup<EditState> group :
-       {LifeMessage, TextMessage, KeyMessage, ClipboardMessage, MouseMessage, CaretMessage})
-    if (const MessageAnswer answer = group(hwnd, *s, message, wParam, lParam)) return *answer;
-  return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) {
-    if (pass == kDrawBody) Draw(hwnd, *s, c);
-  });
+  return AnswerInGroups<EditState>(hwnd, message, wParam, lParam,
+                                   {LifeMessage, TextMessage, KeyMessage, ClipboardMessage, MouseMessage, CaretMessage},
+                                   [&](EditState& s, const Canvas& c, DrawPass pass) {
+                                     if (pass == kDrawBody) Draw(hwnd, s, c);
+                                   });
 }

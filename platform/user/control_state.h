@@ -1,8 +1,10 @@
 // Each control keeps its own state behind its window record: made when the window is
 // created (WM_NCCREATE) and freed when it is destroyed (WM_NCDESTROY).
 #pragma once
+#include <initializer_list>
 #include <optional>
 
+#include "platform/user/control_paint.h"
 #include "platform/user/window_object.h"
 
 template <typename State>
@@ -29,3 +31,18 @@ inline bool IgnoresKey(HWND hwnd, UINT message) {
 using MessageAnswer = std::optional<LRESULT>;
 template <typename State>
 using MessageGroup = MessageAnswer (*)(HWND hwnd, State& state, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The procedure of a control whose messages fall into groups: its state, a greyed
+// control's keys ignored, each group asked in turn, and what none answers left to the
+// controls' common handling, drawn by draw(state, canvas, pass).
+template <typename State, typename Draw>
+LRESULT AnswerInGroups(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                       std::initializer_list<MessageGroup<State>> groups, Draw draw) {
+  State* s = ControlState<State>(hwnd, message);
+  if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
+  if (IgnoresKey(hwnd, message)) return 0;
+  for (MessageGroup<State> group : groups)
+    if (const MessageAnswer answer = group(hwnd, *s, message, wParam, lParam)) return *answer;
+  return ControlDefaultProc(hwnd, message, wParam, lParam,
+                            [&](const Canvas& c, DrawPass pass) { draw(*s, c, pass); });
+}

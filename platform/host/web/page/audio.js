@@ -79,8 +79,9 @@ export class Audio {
     this.node.port.postMessage({ samples, quiet: !this.playing }, [samples.buffer]);
   }
 
-  // render(frames) -> { heap, at }: the program's samples at heap[at >> 2]. The sample
-  // rate, or 0 where the page has no sound.
+  // render(frames) -> { heap, at, playing }: the program's samples at heap[at >> 2], and
+  // whether a sound still plays after them. The sample rate, or 0 where the page has no
+  // sound.
   async open(render) {
     const context = this.ensureContext();
     if (!context) return 0;

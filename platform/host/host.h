@@ -49,7 +49,8 @@ bool HostWindowIsFullscreen(HostWindow window);
 void HostSetCursorVisible(bool visible);
 // A field that takes typed text (field names it) lies at this place of the window's
 // pixels; present false: it is gone. A host with an on-screen keyboard brings it up
-// for a touch on a field, and sends it away for a touch elsewhere.
+// for a touch on a field, and sends it away for a touch elsewhere. A window the host
+// does not know (0, or one gone) is passed over.
 void HostSetTextField(HostWindow window, const void* field, bool present, int x, int y, int width, int height);
 // Largest whole scale at which a picture of this size fits the desktop with room to spare.
 int HostPreferredScale(int width, int height);

@@ -336,11 +336,9 @@ MessageAnswer MouseMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam,
 // Tells the host where its window takes typed text, so that a touch screen's keyboard
 // comes up for a tap on the field and not elsewhere.
 void TellTextField(HWND hwnd, bool present) {
-  const HostWindow host = WindowHost(WindowTopLevel(hwnd));
-  if (!host) return;
   const POINT origin = WindowOriginInTopLevel(hwnd);
-  HostSetTextField(host, hwnd, present, origin.x, origin.y, hwnd->rect.right - hwnd->rect.left,
-                   hwnd->rect.bottom - hwnd->rect.top);
+  HostSetTextField(WindowHost(WindowTopLevel(hwnd)), hwnd, present, origin.x, origin.y,
+                   hwnd->rect.right - hwnd->rect.left, hwnd->rect.bottom - hwnd->rect.top);
 }
 
 // The field's life: the host knows of it from its making to its end.

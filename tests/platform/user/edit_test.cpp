@@ -220,7 +220,7 @@ TEST_F(EditTest, TheCaretBlinksOnlyWhileTheFieldHasTheFocus) {
 TEST_F(EditTest, TheHostKnowsWhereTheFieldTakesTextWhileItLives) {
   HostWindow host = 0;
   const void* field = nullptr;
-  const auto fields = [&]() { return HeadlessWindow(host)->textFields; };
+  const auto fields = [&]() -> const auto& { return HeadlessWindow(host)->textFields; };
   script.Then([&](HWND dialog) {
           host = WindowHost(dialog);
           HWND edit = GetDlgItem(dialog, kEditId);

@@ -41,10 +41,8 @@ TEST_F(SoundTest, ASampleBlockThatCannotBeAllocatedMakesLoadFail) {
 
 TEST_F(SoundTest, APartLockOfABufferWhoseMemoryCannotBeHadFailsAndLeavesItSilent) {
   OpenSound();
-  WAVEFORMATEX format = EffectBufferFormat();
-  DSBUFFERDESC desc = Description(5003, &format);
-  LPDIRECTSOUNDBUFFER buffer = nullptr;
-  ASSERT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+  LPDIRECTSOUNDBUFFER buffer = Created(5003);
+  ASSERT_NE(buffer, nullptr);
   LPVOID first = nullptr;
   DWORD firstBytes = 0;
   // A buffer never written has no memory yet: a lock of part of it needs all of it.

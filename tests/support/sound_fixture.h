@@ -43,11 +43,16 @@ class SoundTest : public ::testing::Test {
     desc.lpwfxFormat = format;
     return desc;
   }
-  // A buffer of the effects' format whose every sample is value.
-  LPDIRECTSOUNDBUFFER Filled(DWORD bytes, BYTE value, WAVEFORMATEX format = EffectBufferFormat()) {
+  // A buffer of the effects' format (or another), never written; null when it cannot be made.
+  LPDIRECTSOUNDBUFFER Created(DWORD bytes, WAVEFORMATEX format = EffectBufferFormat()) {
     DSBUFFERDESC desc = Description(bytes, &format);
     LPDIRECTSOUNDBUFFER buffer = nullptr;
     EXPECT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+    return buffer;
+  }
+  // A buffer of the effects' format whose every sample is value.
+  LPDIRECTSOUNDBUFFER Filled(DWORD bytes, BYTE value, WAVEFORMATEX format = EffectBufferFormat()) {
+    LPDIRECTSOUNDBUFFER buffer = Created(bytes, format);
     if (!buffer) return nullptr;
     Write(buffer, std::vector<BYTE>(bytes, value));
     return buffer;

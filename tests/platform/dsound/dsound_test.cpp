@@ -190,10 +190,8 @@ TEST_F(SoundTest, BuffersComeOnlyAfterACooperativeLevel) {
 
 TEST_F(SoundTest, ANewBufferIsSilentAndLocksFromItsWriteCursorInOnePart) {
   OpenSound();
-  WAVEFORMATEX format = EffectBufferFormat();
-  DSBUFFERDESC desc = Description(4000, &format);
-  LPDIRECTSOUNDBUFFER buffer = nullptr;
-  ASSERT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+  LPDIRECTSOUNDBUFFER buffer = Created(4000);
+  ASSERT_NE(buffer, nullptr);
   LPVOID first = nullptr, second = reinterpret_cast<LPVOID>(1);
   DWORD firstBytes = 0, secondBytes = 1;
   ASSERT_EQ(buffer->Lock(0, 4000, &first, &firstBytes, &second, &secondBytes, DSBLOCK_FROMWRITECURSOR), DS_OK);
@@ -258,9 +256,8 @@ TEST_F(SoundTest, ABufferNeverWrittenPlaysSilenceForItsLengthAndAPartWrittenLand
   HeadlessCaptureAudio(true);
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DSBUFFERDESC desc = Description(4000, &c.format);
-    LPDIRECTSOUNDBUFFER buffer = nullptr;
-    ASSERT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+    LPDIRECTSOUNDBUFFER buffer = Created(4000, c.format);
+    ASSERT_NE(buffer, nullptr);
     // 4000 bytes: 362.8 ms of 8-bit mono, 90.7 ms of 16-bit stereo.
     const uint64_t lasts = 4000 / c.format.nBlockAlign * 1'000'000ull / 11025;
     const size_t heardBefore = HeadlessCapturedAudio().size();
@@ -492,9 +489,8 @@ TEST_F(SoundTest, SixteenBitStereoKeepsItsSidesOrMeetsInTheMiddle) {
     format.nSamplesPerSec = 44100;
     format.nBlockAlign = 4;
     format.nAvgBytesPerSec = 176400;
-    DSBUFFERDESC desc = Description(8, &format);
-    LPDIRECTSOUNDBUFFER buffer = nullptr;
-    ASSERT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+    LPDIRECTSOUNDBUFFER buffer = Created(8, format);
+    ASSERT_NE(buffer, nullptr);
     Write(buffer, {0x00, 0x40, 0x00, 0xE0, 0x00, 0x40, 0x00, 0xE0});  // left +0.5, right -0.25
     ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
     HeadlessAdvanceMicroseconds(1'000);

@@ -210,6 +210,27 @@ class GdiSurfaceTest : public ::testing::Test {
     EXPECT_EQ(surface->GetDC(&dc), DD_OK);
     return pixels;
   }
+  // The picture of shape, loaded from a BMP file in the working folder as the game loads
+  // its own, in a memory context of its own; both are deleted with it. A picture that
+  // cannot be loaded fails the test.
+  struct Picture {
+    HBITMAP bitmap = nullptr;
+    HDC memory = nullptr;
+    Picture() = default;
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    ~Picture() {
+      if (memory) DeleteDC(memory);
+      if (bitmap) DeleteObject(bitmap);
+    }
+  };
+  static void LoadPicture(const BmpShape& shape, Picture& picture) {
+    ASSERT_TRUE(WriteFile("p.bmp", BuildBmpFile(shape)));
+    picture.bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, "p.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    ASSERT_NE(picture.bitmap, nullptr);
+    picture.memory = CreateCompatibleDC(nullptr);
+    SelectObject(picture.memory, picture.bitmap);
+  }
   IDirectDraw7* display = nullptr;
   IDirectDrawSurface7* primary = nullptr;
   IDirectDrawPalette* palette = nullptr;
@@ -273,11 +294,10 @@ TEST_F(GdiSurfaceTest, StretchBltMapsEachColorToThePaletteAndStaysInsideTheSurfa
   shape.height = 2;
   shape.bitCount = 24;
   shape.pixels = {0xF00A0A, 0x0AF00A, 0x646464, 0x000000};
-  ASSERT_TRUE(WriteFile("p.bmp", BuildBmpFile(shape)));
-  HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, "p.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-  ASSERT_NE(bitmap, nullptr);
-  HDC memory = CreateCompatibleDC(nullptr);
-  SelectObject(memory, bitmap);
+  Picture picture;
+  LoadPicture(shape, picture);
+  if (HasFatalFailure()) return;
+  HDC memory = picture.memory;
   // Twice the size, placed so that it runs over the right and bottom edges.
   ASSERT_TRUE(StretchBlt(dc, 37, 17, 4, 4, memory, 0, 0, 2, 2, SRCCOPY));
   const std::vector<uint8_t> pixels = Pixels();
@@ -297,8 +317,6 @@ TEST_F(GdiSurfaceTest, StretchBltMapsEachColorToThePaletteAndStaysInsideTheSurfa
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "unsupported: StretchBlt mirrored\nunsupported: StretchBlt within one picture\n");
   EXPECT_EQ(Pixels(), pixels);
-  DeleteDC(memory);
-  DeleteObject(bitmap);
 }
 
 // An 8-bit picture into the 8-bit surface: its values kept when its colours are the
@@ -339,11 +357,10 @@ TEST_F(GdiSurfaceTest, StretchBltOfAnIndexedPictureKeepsOrMapsItsValues) {
     shape.height = 2;
     shape.colors = *c.colors;
     shape.pixels = values;
-    ASSERT_TRUE(WriteFile("p.bmp", BuildBmpFile(shape)));
-    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, "p.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    ASSERT_NE(bitmap, nullptr);
-    HDC memory = CreateCompatibleDC(nullptr);
-    SelectObject(memory, bitmap);
+    Picture picture;
+    LoadPicture(shape, picture);
+    if (HasFatalFailure()) return;
+    HDC memory = picture.memory;
     Clear();
     ASSERT_TRUE(StretchBlt(dc, c.x, 3, c.width, c.height, memory, 0, 0, 4, 2, SRCCOPY));
     const std::vector<uint8_t> pixels = Pixels();
@@ -355,8 +372,6 @@ TEST_F(GdiSurfaceTest, StretchBltOfAnIndexedPictureKeepsOrMapsItsValues) {
         const uint32_t want = inside ? c.shown[(y - 3) * across + (x - left)] : 17;
         ASSERT_EQ(pixels[y * 40 + x], want) << x << "," << y;
       }
-    DeleteDC(memory);
-    DeleteObject(bitmap);
   }
 }
 
@@ -368,17 +383,14 @@ TEST_F(GdiSurfaceTest, APictureOfOneTableColourShowsThatColour) {
   shape.colors = {0xF00A0A};
   shape.colorsUsed = 1;
   shape.pixels = {0, 0};
-  ASSERT_TRUE(WriteFile("p.bmp", BuildBmpFile(shape)));
-  HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, "p.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-  ASSERT_NE(bitmap, nullptr);
-  HDC memory = CreateCompatibleDC(nullptr);
-  SelectObject(memory, bitmap);
+  Picture picture;
+  LoadPicture(shape, picture);
+  if (HasFatalFailure()) return;
+  HDC memory = picture.memory;
   ASSERT_TRUE(StretchBlt(dc, 0, 0, 2, 1, memory, 0, 0, 2, 1, SRCCOPY));
   EXPECT_EQ(Pixels()[0], 200);
   EXPECT_EQ(Pixels()[1], 200);
   EXPECT_EQ(GetPixel(memory, 1, 0), RGB(0xF0, 0x0A, 0x0A));
-  DeleteDC(memory);
-  DeleteObject(bitmap);
 }
 
 TEST_F(GdiSurfaceTest, TextIsDrawnInTheTextColorOverATransparentOrOpaqueBackground) {

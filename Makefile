@@ -4,6 +4,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 # The project's own builds stop at a warning; a plain cmake build (a packager's) does not.
 WERROR = -DGORVIX_WERROR=ON
+# The Python tests and benchmarks import their shared harness from tests/support.
+export PYTHONPATH := $(CURDIR)/tests/support$(if $(PYTHONPATH),:$(PYTHONPATH))
 
 .PHONY: all run game configure-run deps-run test build configure deps assets fuzz test-sanitize bench golden clean \
         windows dist-windows test-windows web serve-web test-web bench-web mutate \
@@ -140,7 +142,7 @@ dist-web: web
 	@cmake --build $(WEB_BUILD) --target dist -- --no-print-directory | grep '^/.*\.zip$$'
 
 serve-web: web
-	@python3 platform/host/web/page/serve.py $(WEB_BUILD)/site $(WEB_PORT)
+	@python3 tools/web/serve.py $(WEB_BUILD)/site $(WEB_PORT)
 
 # The page tests in each browser, one after the other: the system's Chromium and Firefox
 # ESR, headless (WEB_BROWSERS=chromium for one of them).

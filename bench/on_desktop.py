@@ -2,14 +2,13 @@
 desktop DISPLAY already names; exits with the command's status. The benchmarks that
 present through SDL measure nothing without a desktop.
 
-    python3 bench/on_desktop.py build/bench/display/pacing_bench
+    PYTHONPATH=tests/support python3 bench/on_desktop.py build/bench/display/pacing_bench
 """
 import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from harness import Display  # noqa: E402
+from harness import Display
 
 
 def main():

@@ -3,7 +3,7 @@ against the plainest SDL2 program answering a key with a picture (key_floor_prog
 measured the same way in the same run: keys typed through XTest, the screen read
 through X shared memory (key_probe).
 
-    python3 bench/program/measure_keys.py --binary build/gorvix [--presses 400] [--screen 800x600]
+    PYTHONPATH=tests/support python3 bench/program/measure_keys.py --binary build/gorvix [--presses 400] [--screen 800x600]
 
 At each level the dragon breathes fire (Down held) and is sent right and left in turn,
 each key held until the dragon's red moves on the screen, then let go, with a pause of
@@ -32,8 +32,7 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
-from harness import Game, Display, game_workdir  # noqa: E402
+from harness import Game, Display, game_workdir
 
 INTERVALS = {1: 0.04, 2: 0.03000000074505806, 3: 0.02}
 

@@ -7,7 +7,7 @@ program (bench/program/floor_program.cpp: the plainest SDL2 program showing the 
 picture the same way) runs at each level's rate and as a still picture, and each figure
 is also given as a ratio to the floor's.
 
-    python3 bench/program/measure_play.py --binary build/gorvix [--seconds 3]
+    PYTHONPATH=tests/support python3 bench/program/measure_play.py --binary build/gorvix [--seconds 3]
         [--floor build/bench/program/floor_program] [--screen 800x600]
 
 The layer's trace (GORVIX_TRACE) notes every keyboard read, and the game reads the
@@ -22,8 +22,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
-from harness import Display, Game, game_workdir  # noqa: E402
+from harness import Display, Game, game_workdir
 
 LIMITS = {1: 25.0, 2: 1 / 0.03000000074505806, 3: 50.0}
 

@@ -5,18 +5,16 @@ PCM, sparse on disk), on the same virtual desktop in the same run. The figure is
 difference of the two peaks as a ratio to the WAV's size: how many copies of the sound
 the program holds at once while it loads it.
 
-    python3 bench/program/measure_wav_memory.py --binary build/gorvix [--megabytes 250]
+    PYTHONPATH=tests/support python3 bench/program/measure_wav_memory.py --binary build/gorvix [--megabytes 250]
 """
 import argparse
 import os
 import shutil
 import struct
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
-from harness import Display, Game, game_workdir  # noqa: E402
-from measure_play import peak_memory_kib  # noqa: E402
+from harness import Display, Game, game_workdir
+from measure_play import peak_memory_kib
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 

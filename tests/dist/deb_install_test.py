@@ -15,8 +15,7 @@ import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
-from harness import Display, Game  # noqa: E402
+from harness import Display, Game
 
 ARGS = None
 

@@ -11,8 +11,7 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-from harness import Display, Game, game_workdir, is_black, is_dragon_red, is_white  # noqa: E402
+from harness import Display, Game, game_workdir, is_black, is_dragon_red, is_white
 
 ARGS = None
 

@@ -633,7 +633,7 @@ test('once visited, the page plays offline: its service worker serves it with th
 
 // make serve-web's server on a free port, for as long as run(url) takes.
 async function withServeWeb(run) {
-  const server = spawn('python3', [join(here, '../../platform/host/web/page/serve.py'), SITE, '0'],
+  const server = spawn('python3', [join(here, '../../tools/web/serve.py'), SITE, '0'],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   try {
     const url = await new Promise((resolve, reject) => {

@@ -6,8 +6,7 @@ import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from wine_session import DESKTOP_H, DESKTOP_W, Display, Wine  # noqa: E402
+from wine_session import DESKTOP_H, DESKTOP_W, Display, Wine
 
 
 def main():

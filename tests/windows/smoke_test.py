@@ -14,9 +14,8 @@ import time
 import unittest
 import zipfile
 
-sys.path.insert(0, os.path.dirname(__file__))
-from wine_session import DESKTOP_H, DESKTOP_W, Display, Picture, Wine  # noqa: E402
-from harness import is_black, is_dragon_red, is_white  # noqa: E402
+from wine_session import DESKTOP_H, DESKTOP_W, Display, Picture, Wine
+from harness import is_black, is_dragon_red, is_white
 
 ARGS = None
 NAME = "Smaug the Golden"

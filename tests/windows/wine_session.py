@@ -9,12 +9,10 @@ on where there is no sound card.
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
-from harness import Display, Picture  # noqa: E402, F401
+from harness import Display, Picture  # noqa: F401
 
 DESKTOP_W, DESKTOP_H = 1024, 768
 

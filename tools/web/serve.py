@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Serves the built page on 127.0.0.1 for trying it: python3 serve.py SITE PORT.
+"""Serves the built page on 127.0.0.1 for trying it: python3 tools/web/serve.py SITE PORT.
 
 Any static file server serves the page; this one also isolates it from other origins
 (the two headers below), which gives the page the browser's finest clock, and sends a

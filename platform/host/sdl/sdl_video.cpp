@@ -38,6 +38,10 @@ struct Framing {
   uint64_t serial = 0;
   std::vector<uint8_t> shown;  // the picture's pixels as last presented, row after row
   PictureScaler scaler;
+  // Kept from one present to the next, so that a present in steady play allocates nothing.
+  std::vector<PictureRect> changes, areas;
+  std::vector<SDL_Rect> rects;
+  std::vector<uint32_t> converted;
 };
 
 // How the window surface stores a colour. A surface of four 8-bit channels is drawn
@@ -63,10 +67,11 @@ SurfaceColors ColorsOf(const SDL_PixelFormat& format) {
   return colors;
 }
 
-// Draws area of the window (inside the scaler's place) from the picture read through fetch.
+// Draws area of the window (inside the scaler's place) from the picture read through fetch;
+// a surface that is not drawn directly takes the area through converted.
 template <typename Fetch>
 void DrawArea(SDL_Surface* surface, const SurfaceColors& colors, PictureScaler& scaler, const PictureRect& area,
-              Fetch fetch) {
+              std::vector<uint32_t>& converted, Fetch fetch) {
   if (area.w <= 0 || area.h <= 0) return;
   if (colors.direct) {
     auto* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
@@ -74,9 +79,9 @@ void DrawArea(SDL_Surface* surface, const SurfaceColors& colors, PictureScaler& 
     scaler.Draw(area, target, surface->pitch / 4, fetch);
     return;
   }
-  std::vector<uint32_t> argb(static_cast<size_t>(area.w) * area.h);
-  scaler.Draw(area, argb.data(), area.w, fetch);
-  SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, argb.data(), area.w * 4, surface->format->format,
+  converted.resize(std::max(converted.size(), static_cast<size_t>(area.w) * area.h));
+  scaler.Draw(area, converted.data(), area.w, fetch);
+  SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, converted.data(), area.w * 4, surface->format->format,
                     static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(area.y) * surface->pitch +
                         static_cast<ptrdiff_t>(area.x) * surface->format->BytesPerPixel,
                     surface->pitch);
@@ -114,9 +119,9 @@ int LastDifference(const uint8_t* a, const uint8_t* b, int width) {
 constexpr int kBandGap = 8;
 
 // The parts of the picture that differ from what was shown, as bands of rows each as
-// wide as the changes in it, and what was shown brought up to date.
-std::vector<PictureRect> TakeChanges(const HostIndexedPicture& picture, std::vector<uint8_t>& shown) {
-  std::vector<PictureRect> parts;
+// wide as the changes in it, into parts, and what was shown brought up to date.
+void TakeChanges(const HostIndexedPicture& picture, std::vector<uint8_t>& shown, std::vector<PictureRect>& parts) {
+  parts.clear();
   int lastChanged = 0;
   for (int y = 0; y < picture.height; ++y) {
     const uint8_t* now = picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch;
@@ -137,7 +142,6 @@ std::vector<PictureRect> TakeChanges(const HostIndexedPicture& picture, std::vec
     }
     lastChanged = y;
   }
-  return parts;
 }
 
 void TakeWhole(const HostIndexedPicture& picture, std::vector<uint8_t>& shown) {
@@ -166,9 +170,11 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
   if (reframe) FillBlack(surface);
   framing.scaler.Prepare(picture.width, picture.height, place);
   const bool partial = !reframe && std::memcmp(framing.colors, colors, sizeof colors) == 0;
-  std::vector<PictureRect> areas;
+  std::vector<PictureRect>& areas = framing.areas;
+  areas.clear();
   if (partial) {
-    for (const PictureRect& part : TakeChanges(picture, framing.shown)) areas.push_back(framing.scaler.Reach(part));
+    TakeChanges(picture, framing.shown, framing.changes);
+    for (const PictureRect& part : framing.changes) areas.push_back(framing.scaler.Reach(part));
   } else {
     TakeWhole(picture, framing.shown);
     areas.push_back(place);
@@ -177,7 +183,7 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
     const uint8_t* in = picture.pixels + static_cast<ptrdiff_t>(row) * picture.pitch + first;
     for (int x = 0; x < count; ++x) out[x] = colors[in[x]];
   };
-  for (const PictureRect& area : areas) DrawArea(surface, format, framing.scaler, area, fetch);
+  for (const PictureRect& area : areas) DrawArea(surface, format, framing.scaler, area, framing.converted, fetch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (reframe) {
     SDL_UpdateWindowSurface(record->window);
@@ -194,7 +200,8 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
     const SDL_Rect whole = ToSdl(place);
     SDL_UpdateWindowSurfaceRects(record->window, &whole, 1);
   } else if (!areas.empty()) {
-    std::vector<SDL_Rect> rects;
+    std::vector<SDL_Rect>& rects = framing.rects;
+    rects.clear();
     for (const PictureRect& area : areas) rects.push_back(ToSdl(area));
     SDL_UpdateWindowSurfaceRects(record->window, rects.data(), static_cast<int>(rects.size()));
   }
@@ -205,6 +212,7 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
 void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch) {
   TraceCall("window-present");
   static PictureScaler scaler;
+  static std::vector<uint32_t> converted;
   SdlWindowRecord* record = SdlFindWindow(window);
   if (!record || !argb) return;
   SDL_Surface* surface = SDL_GetWindowSurface(record->window);
@@ -215,7 +223,7 @@ void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch) {
   const PictureRect place = PlacePicture(surface->w, surface->h, width, height);
   if (place.w < surface->w || place.h < surface->h) FillBlack(surface);
   scaler.Prepare(width, height, place);
-  DrawArea(surface, format, scaler, place, [&](int row, int first, int count, uint32_t* out) {
+  DrawArea(surface, format, scaler, place, converted, [&](int row, int first, int count, uint32_t* out) {
     const uint32_t* in = argb + static_cast<ptrdiff_t>(row) * pitch + first;
     for (int x = 0; x < count; ++x) out[x] = format.Map(in[x] & 0xFFFFFF);
   });

@@ -15,6 +15,7 @@
 
 #include "platform/host/host_video.h"
 #include "platform/host/sdl/sdl_window.h"
+#include "tests/support/allocation_count.h"
 
 namespace {
 struct Picture {
@@ -186,6 +187,35 @@ TEST_F(SdlPresent, APaletteChangeRedrawsUnchangedPixels) {
   for (uint32_t& c : picture.palette) c ^= 0x102030;
   Present(picture);
   ExpectShows(picture, 0, 0, 40, 20);
+}
+
+// In steady play a present takes what changed and sends it without allocating: the
+// buffers of one present serve the next, scaled or not.
+TEST_F(SdlPresent, APresentInSteadyPlayAllocatesNothing) {
+  for (const int windowWidth : {40, 110}) {
+    SCOPED_TRACE(windowWidth);
+    Picture picture = OpenShowing(40, 20);
+    if (windowWidth != 40) {
+      HostDestroyWindow(window);
+      Open(windowWidth, 50);
+      Present(picture);
+    }
+    // The first changes make the buffers as large as play needs them.
+    for (int k = 0; k < 2; ++k) {
+      for (int y = 0; y < picture.height; y += 3) ++picture.at(y, y);
+      Present(picture);
+    }
+    const size_t before = AllocationCount();
+    for (int k = 0; k < 3; ++k) {
+      for (int y = 0; y < picture.height; y += 3) ++picture.at(y + k, y);
+      Present(picture);
+      HostPresentIndexed(window, picture.view());  // the same picture again
+    }
+    EXPECT_EQ(AllocationCount(), before);
+    ExpectShows(picture, windowWidth == 40 ? 0 : 5, 0, windowWidth == 40 ? 40 : 100, windowWidth == 40 ? 20 : 50);
+    HostDestroyWindow(window);
+    window = 0;
+  }
 }
 
 // Black bars included, where the window's aspect is not the picture's.

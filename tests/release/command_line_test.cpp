@@ -3,7 +3,9 @@
 // the game.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,8 @@ std::string Read(std::FILE* file) {
   return text;
 }
 
-Answer Ask(std::vector<const char*> arguments) {
+Answer Ask(std::vector<const char*> arguments, std::FILE* out = std::tmpfile()) {
   arguments.insert(arguments.begin(), "gorvix");
-  std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   const int status = AnswerCommandLine(static_cast<int>(arguments.size()), arguments.data(), out, err);
   return {status, Read(out), Read(err)};
@@ -78,6 +79,37 @@ TEST(CommandLine, AnythingElseIsTheUsageOnStandardErrorAndStatus2) {
     EXPECT_EQ(answer.out, "");
     const std::string line = std::string("gorvix: unexpected argument: ") + c.named + "\n\n";
     ASSERT_EQ(answer.err.substr(0, line.size()), line);
+    EXPECT_TRUE(IsUsage(answer.err.substr(line.size())));
+  }
+}
+
+TEST(CommandLine, AnAnswerThatCannotBeWrittenSaysWhyWithStatus1) {
+  for (const char* option : {"--help", "--version"}) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    const Answer answer = Ask({option}, full);
+    SCOPED_TRACE(option);
+    EXPECT_EQ(answer.status, 1);
+    const std::string what = std::string(option) == "--help" ? "usage" : "version";
+    EXPECT_EQ(answer.err, "gorvix: cannot write the " + what + ": " + std::strerror(ENOSPC) + "\n");
+  }
+}
+
+TEST(CommandLine, AnUnexpectedArgumentIsEchoedEscapedAndShort) {
+  const std::string longest(100000, 'a');
+  const struct {
+    const char* argument;
+    std::string named;
+  } cases[] = {
+      {"\x1b]0;title\x07", "\\x1B]0;title\\x07"},
+      {longest.c_str(), std::string(80, 'a') + "\u2026 (100000 bytes)"},
+  };
+  for (const auto& c : cases) {
+    const Answer answer = Ask({c.argument});
+    SCOPED_TRACE(c.named);
+    EXPECT_EQ(answer.status, 2);
+    const std::string line = "gorvix: unexpected argument: " + c.named + "\n\n";
+    EXPECT_EQ(answer.err.substr(0, line.size()), line);
     EXPECT_TRUE(IsUsage(answer.err.substr(line.size())));
   }
 }

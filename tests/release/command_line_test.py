@@ -30,6 +30,14 @@ class Options(unittest.TestCase):
             self.assertEqual((answer.returncode, answer.stdout), (2, ""), wrong)
             self.assertTrue(answer.stderr.startswith(f"gorvix: unexpected argument: {wrong[-1]}\n\nUsage: gorvix"),
                             answer.stderr)
+        # An answer that cannot be written is no answer: the reason, and status 1.
+        for option in ("--help", "--version"):
+            with open("/dev/full", "w") as full:
+                env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+                answer = subprocess.run([command, option], stdout=full, stderr=subprocess.PIPE, text=True,
+                                        env=env, timeout=30)
+            self.assertEqual(answer.returncode, 1, option)
+            self.assertIn("No space left on device", answer.stderr, option)
         # Without arguments the game starts, and here finds no display.
         game = run(command)
         self.assertEqual(game.returncode, 1)

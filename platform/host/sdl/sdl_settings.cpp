@@ -14,6 +14,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/host/printable_text.h"
+
 namespace {
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 32768;
@@ -53,7 +55,7 @@ bool ParseWindowSettings(const std::string& text, WindowSettings& out, std::stri
     } else if (key == "height" && ParseSide(value, out.height)) {
       height = true;
     } else {
-      why = "the line \"" + line.substr(0, 40) + "\" means nothing here";
+      why = "the line \"" + PrintableText(line, 40) + "\" means nothing here";
       return false;
     }
   }
@@ -111,7 +113,7 @@ WindowSettings ReadWindowSettings(const std::string& path, bool* leaveAlone) {
   if (fd >= 0) close(fd);
   if (leaveAlone) *leaveAlone = !whole;
   if (why.empty()) return settings;
-  std::fprintf(stderr, "gorvix: %s is ignored: %s\n", path.c_str(), why.c_str());
+  std::fprintf(stderr, "gorvix: %s is ignored: %s\n", PrintableText(path, 256).c_str(), why.c_str());
   return WindowSettings{};
 }
 

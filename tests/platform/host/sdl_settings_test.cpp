@@ -107,6 +107,23 @@ TEST_F(SettingsFile, AnEmptyOrDamagedFileIsIgnoredWithOneLine) {
   EXPECT_NE(errors.find("too large"), std::string::npos);
 }
 
+TEST_F(SettingsFile, ALineItCannotTakeIsQuotedWithItsControlsEscaped) {
+  const struct {
+    std::string text, quoted;
+  } cases[] = {
+      {"mode=window\nwidth=\x1b]0;owned\x07\nheight=600\n", "width=\\x1B]0;owned\\x07"},
+      {std::string("mode=window\0width=800\n", 22), "mode=window\\x00width=800"},
+      {"mode=" + std::string(200, 'w') + "\n", "mode=" + std::string(35, 'w') + "\u2026 (205 bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quoted);
+    Put(c.text);
+    std::string errors;
+    EXPECT_EQ(Read(errors), WindowSettings{});
+    EXPECT_EQ(errors, "gorvix: " + path + " is ignored: the line \"" + c.quoted + "\" means nothing here\n");
+  }
+}
+
 TEST_F(SettingsFile, AFileThatCannotBeReplacedSaysSoAndLeavesNothingBehind) {
   // A folder where the file should be: the temporary file is written, the rename fails.
   fs::create_directories(path);

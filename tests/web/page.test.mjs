@@ -694,7 +694,7 @@ test('the site names itself for installing: its manifest, its icons and its vers
     assert.deepEqual([png.width, png.height], [size, size], icon.src);
   }
   const worker = await readFile(join(SITE, 'service_worker.js'), 'utf8');
-  assert.match(worker, new RegExp(`const CACHE = 'gorvix-${version.replace(/\./g, '\\.')}-[0-9a-f]{12}';`));
+  assert.match(worker, new RegExp(`const VERSION = 'gorvix-${version.replace(/\./g, '\\.')}-[0-9a-f]{12}';`));
 });
 
 test('the page links its licence, which the site serves as the repository has it', async () => {
@@ -739,6 +739,12 @@ test('a browser that keeps the page\'s sound suspended is told of once, and the 
   }
 });
 
+// The site's service worker as that of another version, whose cache it names.
+async function otherVersion(version) {
+  const worker = await readFile(join(SITE, 'service_worker.js'), 'utf8');
+  return Buffer.from(worker.replace(/const VERSION = '[^']+'/, `const VERSION = '${version}'`));
+}
+
 test('a new version deployed takes over once no page of the old one is open, and the old cache goes', async () => {
   const o = await open();
   const names = (page) => page.evaluate(() => caches.keys());
@@ -746,25 +752,93 @@ test('a new version deployed takes over once no page of the old one is open, and
     await launcherShown(o);
     await o.page.evaluate(() => navigator.serviceWorker.ready);
     const [old] = await names(o.page);
-    const worker = await readFile(join(SITE, 'service_worker.js'), 'utf8');
-    o.site.replaced['service_worker.js'] = Buffer.from(worker.replace(old, 'gorvix-9.9.9-000000000000'));
+    const next = `gorvix-9.9.9-000000000000 ${o.site.url}`;
+    o.site.replaced['service_worker.js'] = await otherVersion('gorvix-9.9.9-000000000000');
     // As the browser looks for one from time to time.
     await o.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
     await waitFor(o, () => /A new version of Gorvix/.test(document.querySelector('#log').textContent),
                   'the new version told of');
-    assert.deepEqual(await names(o.page), [old, 'gorvix-9.9.9-000000000000'].sort(), 'both kept while the old plays');
+    assert.deepEqual(await names(o.page), [old, next].sort(), 'both kept while the old plays');
     await o.page.close();
-    const next = await openPage(browser, o.site.url);
+    const reopened = await openPage(browser, o.site.url);
     try {
-      await waitFor(next, async () => {
+      await waitFor(reopened, async (next) => {
         const kept = await caches.keys();
-        return kept.length === 1 && kept[0] === 'gorvix-9.9.9-000000000000';
-      }, 'the new version alone');
-      await launcherShown(next);
+        return kept.length === 1 && kept[0] === next;
+      }, 'the new version alone', 15000, next);
+      await launcherShown(reopened);
     } finally {
-      await next.page.close();
+      await reopened.page.close();
     }
   } finally {
     await o.site.close();
+  }
+});
+
+test('two versions side by side on one host each play offline, and a cache the browser took is mended online', async () => {
+  const site = await serveSite(SITE, [], { 'b/service_worker.js': await otherVersion('gorvix-9.9.9-000000000000') },
+                               ['a', 'b']);
+  const files = (await readFile(join(SITE, 'service_worker.js'), 'utf8')).match(/^  '[^']+': '[0-9a-f]{64}',$/gm).length;
+  // Each copy's cache, once it holds every file of its site.
+  const filled = (o, folder) => waitFor(o, async (scope, files) => {
+    const name = (await caches.keys()).find((name) => name.endsWith(' ' + scope));
+    return !!name && (await (await caches.open(name)).keys()).length === files;
+  }, `the cache of ${folder}/ filled`, 15000, site.url + folder + '/', files);
+  const visit = async (folder, online = true) => {
+    const o = await openPage(browser, site.url + folder + '/');
+    try {
+      if (online) await filled(o, folder);
+      await launcherShown(o);
+      return await o.page.evaluate(() => caches.keys());
+    } finally {
+      await o.page.close();
+    }
+  };
+  try {
+    await visit('a');
+    // Caches of the versions before each was named for its folder: b's own goes when b's
+    // worker takes over, another folder's stays.
+    const before = await openPage(browser, site.url + 'a/');
+    await before.page.evaluate(async (url) => {
+      await (await caches.open('gorvix-1.0.0-000000000000')).put(url + 'b/', new Response('b'));
+      await (await caches.open('gorvix-1.0.0-111111111111')).put(url + 'c/', new Response('c'));
+    }, site.url);
+    await before.page.close();
+    const names = await visit('b');
+    assert.deepEqual(names.filter((name) => name.startsWith('gorvix-1.0.0-')), ['gorvix-1.0.0-111111111111'],
+                     'an older cache of another folder is left alone');
+    // As a browser short of room, or a player, takes a cache: the next visit online fills it again.
+    const taking = await openPage(browser, site.url + 'a/');
+    await taking.page.evaluate(async (scope) => {
+      for (const name of await caches.keys()) if (name.endsWith(' ' + scope)) await caches.delete(name);
+    }, site.url + 'a/');
+    await taking.page.close();
+    await visit('a');
+    await site.close();
+    await visit('a', false);
+    await visit('b', false);
+  } finally {
+    await site.close();
+  }
+});
+
+test('a service worker keeps no file that is not its version\'s, so a deployment half done is not kept', async () => {
+  const o = await open([], 1024, 768, null, { replaced: { 'page.css': Buffer.from('/* a newer style */') } });
+  try {
+    const state = await o.page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.register('service_worker.js');
+      const worker = registration.installing || registration.waiting || registration.active;
+      while (!['redundant', 'activated'].includes(worker.state))
+        await new Promise((resolve) => worker.addEventListener('statechange', resolve, { once: true }));
+      return worker.state;
+    });
+    assert.equal(state, 'redundant', 'the worker is not installed');
+    const kept = await o.page.evaluate(async () => {
+      const entries = await Promise.all((await caches.keys()).map(async (name) => (await caches.open(name)).keys()));
+      return entries.flat().length;
+    });
+    assert.equal(kept, 0, 'no file kept');
+  } finally {
+    await o.close();
   }
 });

@@ -14,15 +14,17 @@ const TYPES = {
 // A page isolated from other origins gets the browser's finest clock (5 us steps, not 100).
 export const ISOLATED = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
 
-// Serves root; a path in hidden answers 404 as if the file were not there, one in
-// replaced answers with the bytes given instead of its own.
-export async function serveSite(root, hidden = [], replaced = {}) {
+// Serves root, or copies of it in each of folders side by side; a path in hidden answers
+// 404 as if the file were not there, one in replaced answers with the bytes given instead
+// of its own (paths with their folder).
+export async function serveSite(root, hidden = [], replaced = {}, folders = ['']) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '');
-    const file = path === '' ? 'index.html' : path;
+    const file = path === '' || path.endsWith('/') ? path + 'index.html' : path;
+    const folder = folders.find((name) => !name || file.startsWith(name + '/'));
     try {
-      if (file.startsWith('..') || hidden.includes(file)) throw new Error('hidden');
-      const body = replaced[file] || await readFile(join(root, file));
+      if (folder === undefined || file.startsWith('..') || hidden.includes(file)) throw new Error('hidden');
+      const body = replaced[file] || await readFile(join(root, folder ? file.slice(folder.length + 1) : file));
       response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', ...ISOLATED });
       response.end(body);
     } catch {

@@ -2,6 +2,7 @@
 // Linux program's own options, then hands over to WinMain with the executable's instance
 // and returns its result as the exit code. The game takes no arguments.
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +27,9 @@ void OpenClosedStandardStreams() {
 
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
+  // A line written to a pipe whose reader has gone (standard error into a pager or a log
+  // reader that ended) fails with EPIPE instead of ending the game.
+  signal(SIGPIPE, SIG_IGN);
   const int status = AnswerCommandLine(argc, argv, stdout, stderr);
   if (status >= 0) return status;
   char noArguments[] = "";

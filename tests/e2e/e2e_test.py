@@ -310,12 +310,18 @@ class Quitting(Session):
         self.assertEqual(make.returncode, 0, output)
         self.assertEqual(output, "", "make run printed more than errors")
 
-    def test_a_line_with_standard_error_closed_goes_nowhere(self):
-        # The damaged settings file's line is written once the display is open.
-        config, _ = self.settings_file("mode=sideways\n")
-        game = self.start(extra_env={"XDG_CONFIG_HOME": config}, stderr_closed=True)
-        self.play(game)
-        self.plays_and_ends(game)
+    def test_a_line_with_standard_error_closed_or_a_broken_pipe_goes_nowhere(self):
+        for how in ("stderr_closed", "stderr_broken"):
+            with self.subTest(how):
+                # The damaged settings file's line is written once the display is open.
+                config, path = self.settings_file("mode=sideways\n")
+                game = self.start(extra_env={"XDG_CONFIG_HOME": config}, **{how: True})
+                self.play(game)
+                # A change to save, which the game must live to save.
+                game.key("alt+Return")
+                self.plays_and_ends(game)
+                with open(path) as written:
+                    self.assertIn("mode=window\n", written.read())
 
     def test_no_display_is_one_line_and_status_one(self):
         base = {k: v for k, v in os.environ.items()
@@ -518,8 +524,8 @@ class LostDisplay(Session):
     def start_with_sound(self):
         return self.start(audio_file=os.path.join(self.workdir, "output.raw"))
 
-    def lose_display(self, game):
-        time.sleep(0.3)
+    def lose_display(self, game, after=0.3):
+        time.sleep(after)
         self.display.process.kill()
         self.display.process.wait()
         code = game.wait(60)
@@ -557,7 +563,11 @@ class LostDisplay(Session):
         time.sleep(0.5)
         game.focus(window)
         game.key("F1")
-        self.lose_display(game)
+        # A window change made a moment before, too soon to have been saved on its own.
+        game.key("alt+Return")
+        self.lose_display(game, after=0.1)
+        with open(os.path.join(game.config, "gorvix", "window.conf")) as written:
+            self.assertIn("mode=fullscreen\n", written.read())
 
 
 class Installed(Session):

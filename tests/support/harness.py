@@ -205,9 +205,11 @@ class Picture:
 class Game:
     """build/gorvix running on a Display, in a working directory of the test's choice."""
 
-    def __init__(self, display, binary, workdir, audio_file=None, extra_env=None, prefix=(), stderr_closed=False):
+    def __init__(self, display, binary, workdir, audio_file=None, extra_env=None, prefix=(), stderr_closed=False,
+                 stderr_broken=False):
         """prefix: a command that runs the program (setpriv); stderr_closed: the program
-        starts with its standard error closed (and errors() says nothing)."""
+        starts with its standard error closed, stderr_broken: with it a pipe whose reader
+        has gone (errors() then says nothing)."""
         env = {"SDL_AUDIODRIVER": "dummy"}
         if audio_file:
             env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio_file}
@@ -217,9 +219,15 @@ class Game:
         env.update(extra_env or {})
         self.display = display
         self.stderr = tempfile.TemporaryFile()
+        stderr = self.stderr
+        if stderr_broken:
+            reader, stderr = os.pipe()
+            os.close(reader)
         self.process = subprocess.Popen([*prefix, binary], cwd=workdir, env=display.env(**env),
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr,
+                                        stdout=subprocess.DEVNULL, stderr=stderr,
                                         preexec_fn=(lambda: os.close(2)) if stderr_closed else None)
+        if stderr_broken:
+            os.close(stderr)
 
     def window(self, name="Gorvix", timeout=15, other_than=None):
         """The id of a shown window of that name (and not other_than), waiting for it."""

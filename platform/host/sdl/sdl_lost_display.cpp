@@ -4,8 +4,9 @@
 // is still inside the mixer. Nor can the program go back to its loop and end through
 // its shutdown as a quit request does: once Xlib's exit is held off, SDL goes on asking
 // the dead connection forever. So ours says what happened in one line, stops the sound
-// output, and ends the process with the failure status without running the exit's
-// destructors, with nothing of the program's taken apart under a thread.
+// output, saves a window change not yet saved, and ends the process with the failure
+// status without running the exit's destructors, with nothing of the program's taken
+// apart under a thread.
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +24,7 @@ int OnLostDisplay(Display*) {
   if (getpid() == gProgram) {
     std::fputs("gorvix: lost the display\n", stderr);
     HostCloseAudio();
+    SdlSaveRememberedWindowNow();
   }
   _exit(1);
 }

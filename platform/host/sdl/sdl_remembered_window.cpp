@@ -1,6 +1,7 @@
 // The game window as the player leaves it: full screen or a window of their size, read
 // from the settings file at the first need and saved a moment after each change (a
-// window being dragged larger changes many times) and at the end.
+// window being dragged larger changes many times) and at the end, also an end that
+// runs no exit handlers (a lost display).
 #include <cstdlib>
 
 #include "platform/host/sdl/sdl_window.h"
@@ -12,6 +13,7 @@ struct RememberedWindow {
   bool unsaved = false;
   uint64_t changedAt = 0;
   bool leaveAlone = false;  // the file could not be read whole: it is the player's to mend
+  bool failing = false;     // the last save failed and said why: the next failure is not said again
 };
 constexpr uint64_t kSaveDelaysPerSecond = 2;
 
@@ -24,7 +26,7 @@ void Save() {
   RememberedWindow& r = Remembered();
   if (!r.unsaved || r.leaveAlone) return;
   r.unsaved = false;
-  WriteWindowSettings(WindowSettingsPath(), r.settings);
+  r.failing = !WriteWindowSettings(WindowSettingsPath(), r.settings, r.failing);
 }
 
 void Remember(const WindowSettings& settings) {
@@ -59,6 +61,8 @@ void SdlRememberSize(const SdlWindowRecord& record) {
   SDL_GetWindowSize(record.window, &settings.width, &settings.height);
   Remember(settings);
 }
+
+void SdlSaveRememberedWindowNow() { Save(); }
 
 void SdlSaveRememberedWindowWhenDue() {
   const RememberedWindow& r = Remembered();

@@ -1,6 +1,6 @@
 // The window settings file: a few "key=value" lines, read without waiting and only from
-// a regular file, with every value checked, and written atomically, so that a crash or a
-// full disk never leaves half a file.
+// a regular file, with every value checked, and replaced whole, so that a crash or a full
+// disk never leaves half a file.
 #include "platform/host/sdl/sdl_settings.h"
 
 #include <fcntl.h>
@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/host/printable_text.h"
+#include "platform/host/sdl/sdl_whole_file.h"
 
 namespace {
 constexpr int kSmallestSide = 100;
@@ -132,24 +133,14 @@ void FitWindowToDesktop(WindowSettings& settings, int usableWidth, int usableHei
   }
 }
 
-bool WriteWindowSettings(const std::string& path, const WindowSettings& settings) {
+bool WriteWindowSettings(const std::string& path, const WindowSettings& settings, bool quiet) {
   if (path.empty()) return false;
   std::string text = "# The Gorvix window, as the player last left it.\n";
   text += settings.fullscreen ? "mode=fullscreen\n" : "mode=window\n";
   if (settings.width > 0 && settings.height > 0)
     text += "width=" + std::to_string(settings.width) + "\nheight=" + std::to_string(settings.height) + "\n";
-  std::string temporary = path + ".XXXXXX";
-  int fd = -1;
-  bool written = MakeFolders(path) && (fd = mkstemp(temporary.data())) >= 0;
-  if (written) {
-    written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    written = written && rename(temporary.c_str(), path.c_str()) == 0;
-    const int error = errno;
-    if (!written) unlink(temporary.c_str());
-    errno = error;
-  }
-  if (!written)
+  const bool written = MakeFolders(path) && ReplaceFileWhole(path, text);
+  if (!written && !quiet)
     std::fprintf(stderr, "gorvix: the window settings cannot be saved in %s: %s\n", path.c_str(), std::strerror(errno));
   return written;
 }

@@ -29,5 +29,5 @@ bool ParseWindowSettings(const std::string& text, WindowSettings& settings, std:
 void FitWindowToDesktop(WindowSettings& settings, int usableWidth, int usableHeight, int pictureWidth,
                         int pictureHeight);
 // Writes the file whole or not at all: a temporary file beside it, renamed over the old
-// one. False, after one line on standard error, when that cannot be done.
-bool WriteWindowSettings(const std::string& path, const WindowSettings& settings);
+// one. False, after one line on standard error unless quiet, when that cannot be done.
+bool WriteWindowSettings(const std::string& path, const WindowSettings& settings, bool quiet = false);

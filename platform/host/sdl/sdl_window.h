@@ -48,5 +48,8 @@ void SdlRememberFullscreen(const SdlWindowRecord& record);
 void SdlRememberSize(const SdlWindowRecord& record);
 // Saves what was remembered once it has stood a moment.
 void SdlSaveRememberedWindowWhenDue();
+// Saves what was remembered and not yet saved, at once: for an end of the program that
+// runs no exit handlers.
+void SdlSaveRememberedWindowNow();
 // The DirectInput key code of an SDL scancode, 0 when the key has none.
 uint8_t SdlScancodeToDik(SDL_Scancode scancode);

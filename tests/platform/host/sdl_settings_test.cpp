@@ -1,6 +1,8 @@
 // The desktop program's window settings file: read back as written, replaced whole,
 // and a missing, empty or damaged file never stops the game.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@
 #include <string>
 
 #include "platform/host/sdl/sdl_settings.h"
+#include "platform/host/sdl/sdl_window.h"
+#include "tests/support/child_process.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -193,13 +197,149 @@ TEST_F(SettingsFile, WhatCannotBeReadWholeSaysWhyAndIsLeftAlone) {
   EXPECT_FALSE(leaveAlone);
 }
 
-TEST_F(SettingsFile, SidesUpToTheLargestAreReadAsWritten) {
-  Put("mode=window\nwidth=32768\nheight=32768\n");
+TEST_F(SettingsFile, EverySideFromTheSmallestToTheLargestIsReadAsWritten) {
+  for (const int side : {100, 32768}) {
+    SCOPED_TRACE(side);
+    Put("mode=window\nwidth=" + std::to_string(side) + "\nheight=" + std::to_string(side) + "\n");
+    std::string errors;
+    EXPECT_EQ(Read(errors), (WindowSettings{false, side, side}));
+    EXPECT_EQ(errors, "");
+  }
+  for (const char* side : {"99", "32769"}) {
+    SCOPED_TRACE(side);
+    Put(std::string("mode=window\nwidth=") + side + "\nheight=600\n");
+    std::string errors;
+    EXPECT_EQ(Read(errors), WindowSettings{});
+    EXPECT_NE(errors.find("means nothing here"), std::string::npos) << errors;
+  }
+}
+
+TEST_F(SettingsFile, AFileWithWindowsLineEndsReadsAsItsLines) {
+  Put("# written on another system\r\nmode=window\r\nwidth=1000\r\nheight=750\r\n");
   std::string errors;
-  EXPECT_EQ(Read(errors), (WindowSettings{false, 32768, 32768}));
+  EXPECT_EQ(Read(errors), (WindowSettings{false, 1000, 750}));
   EXPECT_EQ(errors, "");
 }
 
+TEST_F(SettingsFile, AFileOfTheLargestSizeIsReadAndOneByteMoreIsNot) {
+  const std::string lines = "mode=window\nwidth=1000\nheight=750\n";
+  // A comment fills the file up to 4096 bytes.
+  const std::string largest = lines + "#" + std::string(4096 - lines.size() - 2, 'x') + "\n";
+  ASSERT_EQ(largest.size(), 4096u);
+  Put(largest);
+  std::string errors;
+  EXPECT_EQ(Read(errors), (WindowSettings{false, 1000, 750}));
+  EXPECT_EQ(errors, "");
+  Put(lines + "#" + std::string(4096 - lines.size() - 1, 'x') + "\n");
+  EXPECT_EQ(Read(errors), WindowSettings{});
+  EXPECT_NE(errors.find("far too large"), std::string::npos) << errors;
+}
+
+TEST_F(SettingsFile, ASaveRemovesTheTemporariesOfKilledSavesAndNothingElse) {
+  const fs::path beside = fs::path(path).parent_path();
+  fs::create_directories(beside);
+  const auto make = [&](const std::string& name) {
+    std::ofstream(beside / name) << "mode=window\n";
+    return (beside / name).string();
+  };
+  // A save killed mid-write: its temporary, no longer locked by anyone.
+  const std::vector<std::string> stale = {make("window.conf.Ab12Cd"), make("window.conf.zzzzzz")};
+  // A save still at work in another game: it holds its temporary locked.
+  const std::string working = make("window.conf.Live42");
+  const int held = open(working.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  // Names that are not a save's temporaries, and what is not a plain file.
+  const std::vector<std::string> others = {make("window.conf.bak"), make("window.conf.Ab12C"),
+                                           make("window.conf.Ab-2Cd"), make("window.conf.Ab12Cde"),
+                                           make("other.conf.Ab12Cd")};
+  fs::create_directories(beside / "window.conf.Folder");
+  const std::string target = make("elsewhere");
+  fs::create_symlink(target, beside / "window.conf.Link12");
+
+  ASSERT_TRUE(WriteWindowSettings(path, {false, 1024, 768}));
+  for (const std::string& file : stale) EXPECT_FALSE(fs::exists(file)) << file << " was left behind";
+  EXPECT_TRUE(fs::exists(working)) << "another game's save in progress was removed";
+  for (const std::string& file : others) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_TRUE(fs::is_directory(beside / "window.conf.Folder"));
+  EXPECT_TRUE(fs::is_symlink(beside / "window.conf.Link12"));
+  EXPECT_TRUE(fs::exists(target));
+  close(held);
+  std::string errors;
+  EXPECT_EQ(Read(errors), (WindowSettings{false, 1024, 768}));
+
+  // Once that game is gone its temporary is stale too; another user's temporary never is.
+  const std::string foreign = make("window.conf.Other1");
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+  }
+  ASSERT_TRUE(WriteWindowSettings(path, {true, 1024, 768}));
+  EXPECT_FALSE(fs::exists(working));
+  EXPECT_EQ(fs::exists(foreign), root);
+}
+
+// The remembered window lives once per process: each case runs in a child of its own.
+class RememberedWindow : public SettingsFile {
+ protected:
+  // The game window's record as the settings see it.
+  static void Change(bool fullscreen) {
+    SdlWindowRecord record;
+    record.remembers = true;
+    record.fullscreen = fullscreen;
+    SdlRememberFullscreen(record);
+  }
+  void SetUp() override {
+    SettingsFile::SetUp();
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  }
+};
+
+TEST_F(RememberedWindow, AChangeNotYetSavedIsSavedAtTheEnd) {
+  const ChildRun run = RunInChild([] {
+    SdlRememberedWindow();
+    Change(false);
+    // Less than the moment a change waits before it is saved.
+    std::exit(0);
+    return std::string();
+  });
+  ASSERT_TRUE(run.EndedNormally());
+  std::string errors;
+  EXPECT_EQ(Read(errors), (WindowSettings{false, 0, 0}));
+}
+
+TEST_F(RememberedWindow, ASaveThatKeepsFailingSaysSoOnceUntilASaveWorks) {
+  // A file where the settings folder should be: every save fails.
+  const fs::path settingsFolder = fs::path(path).parent_path();
+  const auto block = [settingsFolder] {
+    fs::remove_all(settingsFolder);
+    fs::create_directories(settingsFolder.parent_path());
+    std::ofstream(settingsFolder) << "in the way\n";
+  };
+  block();
+  const ChildRun run = RunInChild([&] {
+    testing::internal::CaptureStderr();
+    for (int save = 0; save < 3; ++save) {
+      Change(save % 2 == 1);
+      SdlSaveRememberedWindowNow();
+    }
+    std::string said = testing::internal::GetCapturedStderr() + "|";
+    fs::remove(settingsFolder);
+    Change(true);
+    SdlSaveRememberedWindowNow();
+    said += fs::is_regular_file(path) ? "saved|" : "not saved|";
+    block();
+    testing::internal::CaptureStderr();
+    for (int save = 0; save < 2; ++save) {
+      Change(save % 2 == 1);
+      SdlSaveRememberedWindowNow();
+    }
+    return said + testing::internal::GetCapturedStderr();
+  });
+  ASSERT_TRUE(run.EndedNormally());
+  const std::string line = "gorvix: the window settings cannot be saved in " + path + ": Not a directory\n";
+  EXPECT_EQ(run.bytes, line + "|saved|" + line);
+}
 TEST(WindowFit, ARememberedWindowLargerThanTheDesktopShrinksToIt) {
   const struct {
     int width, height, usableWidth, usableHeight;

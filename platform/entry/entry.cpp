@@ -27,11 +27,11 @@ void OpenClosedStandardStreams() {
 
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
-  // A line written to a pipe whose reader has gone (standard error into a pager or a log
-  // reader that ended) fails with EPIPE instead of ending the game.
-  signal(SIGPIPE, SIG_IGN);
   const int status = AnswerCommandLine(argc, argv, stdout, stderr);
   if (status >= 0) return status;
+  // In play, a line written to a pipe whose reader has gone (standard error into a pager
+  // or a log reader that ended) fails with EPIPE instead of ending the game.
+  signal(SIGPIPE, SIG_IGN);
   char noArguments[] = "";
   return WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
 }

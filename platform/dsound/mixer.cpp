@@ -30,7 +30,7 @@ struct Mixer {
   std::string device;
 };
 
-Mixer& M() {
+Mixer& TheMixer() {
   static Mixer mixer;
   return mixer;
 }
@@ -98,7 +98,7 @@ void MixVoice(MixerVoice& voice, float* out, int frames, const HostAudioFormat& 
 }
 
 bool Render(float* out, int frames, const HostAudioFormat& format, void*) {
-  Mixer& m = M();
+  Mixer& m = TheMixer();
   std::lock_guard<std::mutex> guard(m.lock);
   m.rate = format.rate;
   bool playing = false;
@@ -146,7 +146,7 @@ bool Heard(const Mixer& m) {
 // Brings the output to rest, or back from it, as what plays and the programs' focus
 // now ask (the program's side, without the lock: the host waits for its pulling to end).
 void Settle() {
-  Mixer& m = M();
+  Mixer& m = TheMixer();
   std::unique_lock<std::mutex> guard(m.lock);
   const bool rest = m.opens > 0 && m.away == m.opens && !Heard(m);
   if (rest == m.resting) return;
@@ -173,8 +173,8 @@ class Change {
  public:
   Change() {
     HostUpdateAudio();
-    guard_ = std::unique_lock<std::mutex>(M().lock);
-    CatchUp(M());
+    guard_ = std::unique_lock<std::mutex>(TheMixer().lock);
+    CatchUp(TheMixer());
   }
   ~Change() {
     guard_.unlock();
@@ -187,7 +187,7 @@ class Change {
 }  // namespace
 
 bool MixerOpen(const char* device, bool* busy) {
-  Mixer& m = M();
+  Mixer& m = TheMixer();
   const std::string name = device ? device : "";
   *busy = false;
   if (m.opens > 0) {
@@ -208,7 +208,7 @@ bool MixerOpen(const char* device, bool* busy) {
 }
 
 void MixerClose(bool away) {
-  Mixer& m = M();
+  Mixer& m = TheMixer();
   if (m.opens == 0) return;
   if (away) --m.away;
   if (--m.opens > 0) return Settle();
@@ -218,7 +218,7 @@ void MixerClose(bool away) {
 }
 
 void MixerSetAway(bool away) {
-  M().away += away ? 1 : -1;
+  TheMixer().away += away ? 1 : -1;
   Settle();
 }
 
@@ -231,14 +231,14 @@ MixerVoice* MixerAddVoice(const WAVEFORMATEX& format, uint32_t bytes) {
   voice->blockAlign = format.nBlockAlign;
   voice->bytes = bytes;
   Change change;
-  M().voices.push_back(voice);
+  TheMixer().voices.push_back(voice);
   return voice;
 }
 
 void MixerRemoveVoice(MixerVoice* voice) {
   {
     Change change;
-    auto& voices = M().voices;
+    auto& voices = TheMixer().voices;
     voices.erase(std::remove(voices.begin(), voices.end(), voice), voices.end());
   }
   delete voice;

@@ -37,10 +37,10 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc);
 void HostDestroyWindow(HostWindow window);
 void HostShowWindow(HostWindow window, bool visible);
 void HostSetWindowTitle(HostWindow window, const char* title);
-// rgba: width * height pixels, 0xAARRGGBB.
+// argb: width * height pixels, 0xAARRGGBB.
 void HostSetWindowIcon(HostWindow window, const uint32_t* argb, int width, int height);
 // Shows a picture of the window's logical size, 0xAARRGGBB pixels, pitch in pixels.
-void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch);
+void HostPresentARGB(HostWindow window, const uint32_t* argb, int pitch);
 bool HostWindowHasFocus(HostWindow window);
 // Desktop full screen with the picture letterboxed, or back to a window.
 void HostSetWindowFullscreen(HostWindow window, bool fullscreen);

@@ -1,4 +1,4 @@
-// The event sinks shared by both hosts: the keyboard, the window system and the
+// The event sinks every host shares: the keyboard, the window system and the
 // dialogs each register one and see every event in the order it happened.
 #include "platform/host/host.h"
 

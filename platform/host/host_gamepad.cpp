@@ -15,7 +15,7 @@ struct Pads {
   int holders[256] = {};                // by key, how many controls hold it down
 };
 
-Pads& P() {
+Pads& ThePads() {
   static Pads pads;
   return pads;
 }
@@ -46,12 +46,12 @@ uint8_t GamepadControlKey(GamepadControl control) {
 void HostGamepadControl(HostWindow window, int pad, GamepadControl control, bool down) {
   const int index = static_cast<int>(control);
   if (index < 0 || index >= kControls) return;
-  bool& held = P().held[pad][index];
+  bool& held = ThePads().held[pad][index];
   if (held == down) return;
   held = down;
   const uint8_t dik = GamepadControlKey(control);
   if (!dik) return;
-  int& holders = P().holders[dik];
+  int& holders = ThePads().holders[dik];
   holders += down ? 1 : -1;
   if ((down && holders == 1) || (!down && holders == 0)) SendKey(window, dik, down);
 }
@@ -63,5 +63,5 @@ void HostGamepadStickX(HostWindow window, int pad, int value) {
 
 void HostGamepadRemoved(HostWindow window, int pad) {
   for (int i = 0; i < kControls; ++i) HostGamepadControl(window, pad, static_cast<GamepadControl>(i), false);
-  P().held.erase(pad);
+  ThePads().held.erase(pad);
 }

@@ -45,7 +45,7 @@ void PaintTopLevel(HWND hwnd) {
     whole.origin = WindowOriginInTopLevel(child);
     SendMessageA(child, kDrawControlMessage, reinterpret_cast<WPARAM>(&whole), kDrawPopup);
   }
-  HostPresentRGB(top->host, picture.data(), width);
+  HostPresentARGB(top->host, picture.data(), width);
 }
 
 POINT WindowOriginInTopLevel(HWND hwnd) {

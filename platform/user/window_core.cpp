@@ -28,7 +28,7 @@ struct Registry {
   HWND capture = nullptr;
 };
 
-Registry& R() {
+Registry& TheRegistry() {
   static Registry registry;
   return registry;
 }
@@ -53,7 +53,7 @@ bool IsWithin(HWND hwnd, HWND ancestor) {
 void DestroyTree(HWND hwnd) {
   SendMessageA(hwnd, WM_DESTROY, 0, 0);
   for (HWND child : std::vector<HWND>(hwnd->children)) DestroyTree(child);
-  Registry& r = R();
+  Registry& r = TheRegistry();
   if (IsWithin(r.focus, hwnd)) r.focus = nullptr;
   if (IsWithin(r.capture, hwnd)) r.capture = nullptr;
   if (r.active == hwnd) r.active = nullptr;
@@ -69,7 +69,7 @@ void DestroyTree(HWND hwnd) {
 
 HWND__* WindowFromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
-  for (const auto& window : R().windows)
+  for (const auto& window : TheRegistry().windows)
     if (window.get() == hwnd) return window->destroyed ? nullptr : window.get();
   return nullptr;
 }
@@ -80,8 +80,8 @@ HostWindow WindowHost(HWND hwnd) {
 }
 
 HWND WindowOfHost(HostWindow host) {
-  auto it = R().byHost.find(host);
-  return it == R().byHost.end() ? nullptr : it->second;
+  auto it = TheRegistry().byHost.find(host);
+  return it == TheRegistry().byHost.end() ? nullptr : it->second;
 }
 
 HWND WindowTopLevel(HWND hwnd) { return TopLevelOf(WindowFromHandle(hwnd)); }
@@ -90,7 +90,7 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpwcx) {
   if (!lpwcx || lpwcx->cbSize != sizeof(WNDCLASSEXA) || !lpwcx->lpfnWndProc || !lpwcx->lpszClassName) return 0;
   // No window of the game keeps data of its own in its class or its window.
   if (lpwcx->cbClsExtra || lpwcx->cbWndExtra) return Unsupported("extra bytes of a window class", ATOM{0});
-  Registry& r = R();
+  Registry& r = TheRegistry();
   const std::string key = Upper(lpwcx->lpszClassName);
   if (key.empty() || r.classes.count(key)) return 0;
   WindowClass& wc = r.classes[key];
@@ -105,7 +105,7 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpwcx) {
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam) {
-  Registry& r = R();
+  Registry& r = TheRegistry();
   if (!lpClassName || IS_INTRESOURCE(lpClassName)) return nullptr;
   auto found = r.classes.find(Upper(lpClassName));
   if (found == r.classes.end()) return nullptr;
@@ -204,8 +204,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   if (show) {
     window->invalid = true;
     if (!window->parent) {
-      R().active = window;
-      if (!IsWithin(R().focus, window)) SetFocus(window);
+      TheRegistry().active = window;
+      if (!IsWithin(TheRegistry().focus, window)) SetFocus(window);
     }
   }
   return wasVisible;
@@ -220,7 +220,7 @@ BOOL WINAPI UpdateWindow(HWND hWnd) {
 
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT*, BOOL) {
   if (!hWnd) {
-    for (const auto& window : R().windows)
+    for (const auto& window : TheRegistry().windows)
       if (!window->destroyed) window->invalid = true;
     return TRUE;
   }
@@ -238,7 +238,7 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT*) {
 }
 
 HWND WINAPI SetFocus(HWND hWnd) {
-  Registry& r = R();
+  Registry& r = TheRegistry();
   HWND previous = r.focus;
   HWND__* window = WindowFromHandle(hWnd);
   if (hWnd && !window) return nullptr;
@@ -252,22 +252,22 @@ HWND WINAPI SetFocus(HWND hWnd) {
   return previous;
 }
 
-HWND WINAPI GetFocus(void) { return WindowFromHandle(R().focus); }
-HWND WINAPI GetActiveWindow(void) { return WindowFromHandle(R().active); }
+HWND WINAPI GetFocus(void) { return WindowFromHandle(TheRegistry().focus); }
+HWND WINAPI GetActiveWindow(void) { return WindowFromHandle(TheRegistry().active); }
 
 HWND WINAPI SetCapture(HWND hWnd) {
-  HWND previous = R().capture;
-  R().capture = WindowFromHandle(hWnd);
+  HWND previous = TheRegistry().capture;
+  TheRegistry().capture = WindowFromHandle(hWnd);
   return previous;
 }
 BOOL WINAPI ReleaseCapture(void) {
-  R().capture = nullptr;
+  TheRegistry().capture = nullptr;
   return TRUE;
 }
-HWND WINAPI GetCapture(void) { return WindowFromHandle(R().capture); }
+HWND WINAPI GetCapture(void) { return WindowFromHandle(TheRegistry().capture); }
 
 void WindowActivated(HWND hwnd, bool active) {
-  Registry& r = R();
+  Registry& r = TheRegistry();
   HWND__* window = WindowFromHandle(hwnd);
   if (!window) return;
   if (active) {
@@ -318,7 +318,7 @@ HWND WindowCapture() { return GetCapture(); }
 
 std::vector<HWND> WindowTopLevels() {
   std::vector<HWND> result;
-  for (const auto& [host, window] : R().byHost) result.push_back(window);
+  for (const auto& [host, window] : TheRegistry().byHost) result.push_back(window);
   return result;
 }
 
@@ -390,7 +390,7 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       window->invalid = true;
       return TRUE;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !IsWithin(R().focus, window)) SetFocus(hWnd);
+      if (LOWORD(wParam) != WA_INACTIVE && !IsWithin(TheRegistry().focus, window)) SetFocus(hWnd);
       return 0;
     case WM_SYSKEYDOWN:
       // Alt+F4 closes the window, as the system menu's Close does.

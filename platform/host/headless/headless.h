@@ -41,7 +41,7 @@ struct HeadlessWindowState {
   bool focused = false;
   bool fullscreen = false;
   int iconWidth = 0, iconHeight = 0;
-  std::vector<uint32_t> picture;  // last HostPresentRGB, width * height
+  std::vector<uint32_t> picture;  // last HostPresentARGB, width * height
   uint64_t presents = 0;
   struct TextField {
     int x = 0, y = 0, width = 0, height = 0;

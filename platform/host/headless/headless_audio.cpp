@@ -30,30 +30,32 @@ struct Output {
   bool stillPlaying = false;  // what the latest pull said
 };
 
-Audio& A() {
+Audio& TheAudio() {
   static Audio audio;
   return audio;
 }
-Output& O() {
+Output& TheOutput() {
   static Output output;
   return output;
 }
 }  // namespace
 
-std::vector<std::string> HostAudioDevices() { return A().available ? A().devices : std::vector<std::string>(); }
+std::vector<std::string> HostAudioDevices() {
+  return TheAudio().available ? TheAudio().devices : std::vector<std::string>();
+}
 std::string HostAudioDriver() { return "headless"; }
 
 bool HostOpenAudio(const char* device, HostAudioRender render, void* context, HostAudioFormat* format) {
-  if (!A().available || O().open || !render) return false;
+  if (!TheAudio().available || TheOutput().open || !render) return false;
   if (device) {
     bool known = false;
-    for (const std::string& name : A().devices) known = known || name == device;
+    for (const std::string& name : TheAudio().devices) known = known || name == device;
     if (!known) return false;
   }
-  Output& o = O();
+  Output& o = TheOutput();
   o = Output();
   o.open = true;
-  o.format = A().next;
+  o.format = TheAudio().next;
   o.render = render;
   o.context = context;
   o.since = HostClockCount();
@@ -63,11 +65,11 @@ bool HostOpenAudio(const char* device, HostAudioRender render, void* context, Ho
 
 void HostCloseAudio() {
   HostUpdateAudio();
-  O() = Output();
+  TheOutput() = Output();
 }
 
 bool HostRestAudio(bool rest) {
-  Output& o = O();
+  Output& o = TheOutput();
   if (!o.open) return false;
   HostUpdateAudio();
   o.resting = rest;
@@ -78,7 +80,7 @@ bool HostRestAudio(bool rest) {
 }
 
 void HostUpdateAudio() {
-  Output& o = O();
+  Output& o = TheOutput();
   if (!o.open || o.resting) return;
   const uint64_t now = HostClockCount();
   if (now < o.since) {
@@ -92,38 +94,38 @@ void HostUpdateAudio() {
     const int frames = static_cast<int>(std::min<uint64_t>(due - o.pulled, o.format.frames));
     o.scratch.assign(static_cast<size_t>(frames) * o.format.channels, 0.0f);
     o.stillPlaying = o.render(o.scratch.data(), frames, o.format, o.context);
-    if (A().capture) A().captured.insert(A().captured.end(), o.scratch.begin(), o.scratch.end());
+    if (TheAudio().capture) TheAudio().captured.insert(TheAudio().captured.end(), o.scratch.begin(), o.scratch.end());
     o.pulled += frames;
   }
 }
 
-bool HeadlessAudioStillPlaying() { return O().stillPlaying; }
+bool HeadlessAudioStillPlaying() { return TheOutput().stillPlaying; }
 
-void HostAudioStarted(const void* tag) { A().starts.push_back({tag, HostClockCount()}); }
-void HostAudioRequested(const void* tag) { A().requests.push_back({tag, HostClockCount()}); }
-const std::vector<HeadlessAudioStart>& HeadlessAudioRequests() { return A().requests; }
+void HostAudioStarted(const void* tag) { TheAudio().starts.push_back({tag, HostClockCount()}); }
+void HostAudioRequested(const void* tag) { TheAudio().requests.push_back({tag, HostClockCount()}); }
+const std::vector<HeadlessAudioStart>& HeadlessAudioRequests() { return TheAudio().requests; }
 
-void HeadlessSetAudioAvailable(bool available) { A().available = available; }
-void HeadlessSetAudioDevices(std::vector<std::string> names) { A().devices = std::move(names); }
-void HeadlessSetAudioFormat(int rate, int channels) { A().next = {rate, channels, 512}; }
-bool HeadlessAudioOpen() { return O().open; }
-bool HeadlessAudioResting() { return O().resting; }
-const std::vector<HeadlessAudioStart>& HeadlessAudioStarts() { return A().starts; }
+void HeadlessSetAudioAvailable(bool available) { TheAudio().available = available; }
+void HeadlessSetAudioDevices(std::vector<std::string> names) { TheAudio().devices = std::move(names); }
+void HeadlessSetAudioFormat(int rate, int channels) { TheAudio().next = {rate, channels, 512}; }
+bool HeadlessAudioOpen() { return TheOutput().open; }
+bool HeadlessAudioResting() { return TheOutput().resting; }
+const std::vector<HeadlessAudioStart>& HeadlessAudioStarts() { return TheAudio().starts; }
 
 void HeadlessCaptureAudio(bool capture) {
   HostUpdateAudio();
-  A().capture = capture;
+  TheAudio().capture = capture;
 }
 
 const std::vector<float>& HeadlessCapturedAudio() {
   HostUpdateAudio();
-  return A().captured;
+  return TheAudio().captured;
 }
 
 void HeadlessResetAudio() {
   HostUpdateAudio();
-  A() = Audio();
+  TheAudio() = Audio();
   // Whatever is open plays on from the clock's present, which may have been set back.
-  O().since = HostClockCount();
-  O().pulled = 0;
+  TheOutput().since = HostClockCount();
+  TheOutput().pulled = 0;
 }

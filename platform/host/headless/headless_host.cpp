@@ -27,7 +27,7 @@ struct State {
   bool windowsAvailable = true;
 };
 
-State& S() {
+State& TheHost() {
   static State state;
   return state;
 }
@@ -42,35 +42,35 @@ uint64_t HeadlessClockOrigin() {
 }
 
 uint64_t HostClockFrequency() { return kHeadlessClockFrequency; }
-uint64_t HostClockCount() { return S().clock; }
+uint64_t HostClockCount() { return TheHost().clock; }
 void HostSleepMicroseconds(uint64_t microseconds) { HeadlessAdvanceMicroseconds(microseconds); }
 
 void HostWaitForEvent(uint64_t untilCount) {
   uint64_t wake = untilCount;
-  for (const QueuedEvent& queued : S().events) wake = std::min(wake, queued.at);
-  if (wake > S().clock) S().clock = wake;
+  for (const QueuedEvent& queued : TheHost().events) wake = std::min(wake, queued.at);
+  if (wake > TheHost().clock) TheHost().clock = wake;
 }
 
 void HeadlessAdvanceMicroseconds(uint64_t microseconds) {
-  S().clock += microseconds * (kHeadlessClockFrequency / 1'000'000);
+  TheHost().clock += microseconds * (kHeadlessClockFrequency / 1'000'000);
 }
-void HeadlessSetClock(uint64_t count) { S().clock = count; }
+void HeadlessSetClock(uint64_t count) { TheHost().clock = count; }
 
-void HeadlessQueueEvent(const HostEvent& event, uint64_t atCount) { S().events.push_back({event, atCount}); }
-void HeadlessClearEvents() { S().events.clear(); }
-size_t HeadlessPendingEvents() { return S().events.size(); }
-void HeadlessSetPumpHook(std::function<void()> hook) { S().pumpHook = std::move(hook); }
+void HeadlessQueueEvent(const HostEvent& event, uint64_t atCount) { TheHost().events.push_back({event, atCount}); }
+void HeadlessClearEvents() { TheHost().events.clear(); }
+size_t HeadlessPendingEvents() { return TheHost().events.size(); }
+void HeadlessSetPumpHook(std::function<void()> hook) { TheHost().pumpHook = std::move(hook); }
 
 void HostPumpEvents() {
-  if (S().pumpHook) {
-    auto hook = S().pumpHook;  // the hook may replace itself
+  if (TheHost().pumpHook) {
+    auto hook = TheHost().pumpHook;  // the hook may replace itself
     hook();
   }
   // Deliver the due events in queue order; a sink may queue more, which wait for the next pump.
   std::vector<HostEvent> due;
-  auto& events = S().events;
+  auto& events = TheHost().events;
   for (auto it = events.begin(); it != events.end();) {
-    if (it->at <= S().clock) {
+    if (it->at <= TheHost().clock) {
       due.push_back(it->event);
       it = events.erase(it);
     } else {
@@ -85,9 +85,9 @@ void HostPumpEvents() {
 void HostPumpEventsNow() { HostPumpEvents(); }
 
 HostWindow HostCreateWindow(const HostWindowDesc& desc) {
-  if (!S().windowsAvailable) return 0;
-  HostWindow id = S().nextWindow++;
-  HeadlessWindowState& w = S().windows[id];
+  if (!TheHost().windowsAvailable) return 0;
+  HostWindow id = TheHost().nextWindow++;
+  HeadlessWindowState& w = TheHost().windows[id];
   w.desc = desc;
   w.title = desc.title ? desc.title : "";
   w.exists = true;
@@ -98,33 +98,33 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
 }
 
 void HostDestroyWindow(HostWindow window) {
-  auto it = S().windows.find(window);
-  if (it != S().windows.end()) it->second.exists = false;
+  auto it = TheHost().windows.find(window);
+  if (it != TheHost().windows.end()) it->second.exists = false;
 }
 
 void HostShowWindow(HostWindow window, bool visible) {
-  auto it = S().windows.find(window);
-  if (it == S().windows.end()) return;
+  auto it = TheHost().windows.find(window);
+  if (it == TheHost().windows.end()) return;
   it->second.visible = visible;
   // A window shown on the desktop takes the focus, as a newly shown top-level window does.
   if (visible && !it->second.focused) HeadlessSetFocus(window, true);
 }
 
 void HostSetWindowTitle(HostWindow window, const char* title) {
-  auto it = S().windows.find(window);
-  if (it != S().windows.end()) it->second.title = title ? title : "";
+  auto it = TheHost().windows.find(window);
+  if (it != TheHost().windows.end()) it->second.title = title ? title : "";
 }
 
 void HostSetWindowIcon(HostWindow window, const uint32_t*, int width, int height) {
-  auto it = S().windows.find(window);
-  if (it == S().windows.end()) return;
+  auto it = TheHost().windows.find(window);
+  if (it == TheHost().windows.end()) return;
   it->second.iconWidth = width;
   it->second.iconHeight = height;
 }
 
-void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch) {
-  auto it = S().windows.find(window);
-  if (it == S().windows.end() || !argb) return;
+void HostPresentARGB(HostWindow window, const uint32_t* argb, int pitch) {
+  auto it = TheHost().windows.find(window);
+  if (it == TheHost().windows.end() || !argb) return;
   HeadlessWindowState& w = it->second;
   for (int y = 0; y < w.desc.height; ++y)
     std::copy(argb + static_cast<size_t>(y) * pitch, argb + static_cast<size_t>(y) * pitch + w.desc.width,
@@ -133,42 +133,42 @@ void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch) {
 }
 
 bool HostWindowHasFocus(HostWindow window) {
-  auto it = S().windows.find(window);
-  return it != S().windows.end() && it->second.focused;
+  auto it = TheHost().windows.find(window);
+  return it != TheHost().windows.end() && it->second.focused;
 }
 
 int HostPreferredScale(int, int) { return 1; }
 
 void HostSetWindowFullscreen(HostWindow window, bool fullscreen) {
-  auto it = S().windows.find(window);
-  if (it != S().windows.end()) it->second.fullscreen = fullscreen;
+  auto it = TheHost().windows.find(window);
+  if (it != TheHost().windows.end()) it->second.fullscreen = fullscreen;
 }
 
 bool HostWindowIsFullscreen(HostWindow window) {
-  auto it = S().windows.find(window);
-  return it != S().windows.end() && it->second.fullscreen;
+  auto it = TheHost().windows.find(window);
+  return it != TheHost().windows.end() && it->second.fullscreen;
 }
 
-void HostSetCursorVisible(bool visible) { S().cursorVisible = visible; }
+void HostSetCursorVisible(bool visible) { TheHost().cursorVisible = visible; }
 
 void HostSetTextField(HostWindow window, const void* field, bool present, int x, int y, int width, int height) {
-  auto it = S().windows.find(window);
-  if (it == S().windows.end()) return;
+  auto it = TheHost().windows.find(window);
+  if (it == TheHost().windows.end()) return;
   if (present)
     it->second.textFields[field] = {x, y, width, height};
   else
     it->second.textFields.erase(field);
 }
-bool HeadlessCursorVisible() { return S().cursorVisible; }
+bool HeadlessCursorVisible() { return TheHost().cursorVisible; }
 
 const HeadlessWindowState* HeadlessWindow(HostWindow window) {
-  auto it = S().windows.find(window);
-  return it == S().windows.end() ? nullptr : &it->second;
+  auto it = TheHost().windows.find(window);
+  return it == TheHost().windows.end() ? nullptr : &it->second;
 }
 
 void HeadlessSetFocus(HostWindow window, bool focused) {
   if (focused) {
-    for (auto& [id, w] : S().windows) {
+    for (auto& [id, w] : TheHost().windows) {
       if (id != window && w.focused) {
         w.focused = false;
         HostEvent lost;
@@ -178,8 +178,8 @@ void HeadlessSetFocus(HostWindow window, bool focused) {
       }
     }
   }
-  auto it = S().windows.find(window);
-  if (it == S().windows.end() || it->second.focused == focused) return;
+  auto it = TheHost().windows.find(window);
+  if (it == TheHost().windows.end() || it->second.focused == focused) return;
   it->second.focused = focused;
   HostEvent event;
   event.type = focused ? HOST_EVENT_FOCUS_GAINED : HOST_EVENT_FOCUS_LOST;
@@ -188,21 +188,21 @@ void HeadlessSetFocus(HostWindow window, bool focused) {
 }
 
 void HostShowMessageBox(HostWindow owner, const char* caption, const char* text) {
-  S().boxes.push_back({owner, caption ? caption : "", text ? text : ""});
+  TheHost().boxes.push_back({owner, caption ? caption : "", text ? text : ""});
 }
-const std::vector<HeadlessMessageBox>& HeadlessMessageBoxes() { return S().boxes; }
+const std::vector<HeadlessMessageBox>& HeadlessMessageBoxes() { return TheHost().boxes; }
 
-std::string HostGetClipboardText() { return S().clipboard; }
-void HostSetClipboardText(const std::string& text) { S().clipboard = text; }
+std::string HostGetClipboardText() { return TheHost().clipboard; }
+void HostSetClipboardText(const std::string& text) { TheHost().clipboard = text; }
 
-int HostDisplayCount() { return static_cast<int>(S().displays.size()); }
+int HostDisplayCount() { return static_cast<int>(TheHost().displays.size()); }
 std::string HostDisplayName(int index) {
-  return index >= 0 && index < HostDisplayCount() ? S().displays[index] : std::string();
+  return index >= 0 && index < HostDisplayCount() ? TheHost().displays[index] : std::string();
 }
-void HeadlessSetDisplays(std::vector<std::string> names) { S().displays = std::move(names); }
-void HeadlessSetWindowsAvailable(bool available) { S().windowsAvailable = available; }
+void HeadlessSetDisplays(std::vector<std::string> names) { TheHost().displays = std::move(names); }
+void HeadlessSetWindowsAvailable(bool available) { TheHost().windowsAvailable = available; }
 
 void HeadlessReset() {
-  S() = State();
+  TheHost() = State();
   HeadlessResetAudio();
 }

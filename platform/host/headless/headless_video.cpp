@@ -25,7 +25,7 @@ struct Recorder {
   uint64_t presentInterval = 0;
 };
 
-Recorder& R() {
+Recorder& TheRecorder() {
   static Recorder recorder;
   return recorder;
 }
@@ -49,7 +49,7 @@ std::vector<uint32_t> HeadlessFrame::ToArgb() const {
 }
 
 void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
-  Recorder& r = R();
+  Recorder& r = TheRecorder();
   if (!picture.pixels || !picture.palette || picture.width <= 0 || picture.height <= 0) return;
   ++r.flips;
   std::array<uint32_t, 256> palette;
@@ -82,38 +82,38 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
   while (r.frames.size() > r.keep) r.frames.pop_front();
 }
 
-uint64_t HostPresentInterval(HostWindow) { return R().presentInterval; }
+uint64_t HostPresentInterval(HostWindow) { return TheRecorder().presentInterval; }
 
-void HeadlessSetPresentInterval(uint64_t counts) { R().presentInterval = counts; }
+void HeadlessSetPresentInterval(uint64_t counts) { TheRecorder().presentInterval = counts; }
 
 void HostFlipWait(uint64_t untilCount, bool) {
-  R().flipWaitTarget = untilCount;
-  if (R().sleeping && untilCount > HostClockCount())
-    HeadlessSetClock(untilCount + R().wakeLateness);
+  TheRecorder().flipWaitTarget = untilCount;
+  if (TheRecorder().sleeping && untilCount > HostClockCount())
+    HeadlessSetClock(untilCount + TheRecorder().wakeLateness);
   else
     HeadlessAdvanceMicroseconds(kHeadlessFlipMicroseconds);
 }
 
-bool HostFlipWaitsKeepTime() { return R().waitsKeepTime; }
+bool HostFlipWaitsKeepTime() { return TheRecorder().waitsKeepTime; }
 
-void HeadlessSayFlipWaitsKeepTime(bool keepTime) { R().waitsKeepTime = keepTime; }
+void HeadlessSayFlipWaitsKeepTime(bool keepTime) { TheRecorder().waitsKeepTime = keepTime; }
 
 void HeadlessSleepThroughFlips(bool sleeping, uint64_t lateCounts) {
-  R().sleeping = sleeping;
-  R().wakeLateness = lateCounts;
+  TheRecorder().sleeping = sleeping;
+  TheRecorder().wakeLateness = lateCounts;
 }
 
-uint64_t HeadlessFlipWaitTarget() { return R().flipWaitTarget; }
+uint64_t HeadlessFlipWaitTarget() { return TheRecorder().flipWaitTarget; }
 
-uint64_t HeadlessFlipCount() { return R().flips; }
-const std::deque<HeadlessFrame>& HeadlessFrames() { return R().frames; }
+uint64_t HeadlessFlipCount() { return TheRecorder().flips; }
+const std::deque<HeadlessFrame>& HeadlessFrames() { return TheRecorder().frames; }
 
 void HeadlessKeepFrames(size_t count) {
-  Recorder& r = R();
+  Recorder& r = TheRecorder();
   r.keep = count > 0 ? count : 1;  // the last frame is what the next flip is compared with
   while (r.frames.size() > r.keep) r.frames.pop_front();
 }
 
-void HeadlessSetFrameHook(std::function<void(const HeadlessFrame&)> hook) { R().hook = std::move(hook); }
+void HeadlessSetFrameHook(std::function<void(const HeadlessFrame&)> hook) { TheRecorder().hook = std::move(hook); }
 
-void HeadlessClearFrames() { R() = Recorder(); }
+void HeadlessClearFrames() { TheRecorder() = Recorder(); }

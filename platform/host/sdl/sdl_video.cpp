@@ -209,7 +209,7 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
   framing.serial = picture.serial;
 }
 
-void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch) {
+void HostPresentARGB(HostWindow window, const uint32_t* argb, int pitch) {
   TraceCall("window-present");
   static PictureScaler scaler;
   static std::vector<uint32_t> converted;

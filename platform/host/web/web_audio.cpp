@@ -34,7 +34,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* WebAudioRender(int frames) {
 }
 
 // Whether a sound still plays after the block WebAudioRender made last.
-extern "C" EMSCRIPTEN_KEEPALIVE int WebAudioPlaying() { return gPlaying ? 1 : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE bool WebAudioPlaying() { return gPlaying; }
 
 std::vector<std::string> HostAudioDevices() { return {kDevice}; }
 std::string HostAudioDriver() { return "webaudio"; }
@@ -61,7 +61,7 @@ void HostCloseAudio() {
 bool HostRestAudio(bool rest) {
   if (!gRender) return false;
   gResting = rest;
-  WebRestAudio(rest ? 1 : 0);
+  WebRestAudio(rest);
   return true;
 }
 

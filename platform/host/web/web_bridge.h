@@ -32,9 +32,9 @@ enum WebEventType : int32_t {
 extern "C" {
 // Waits: on a timer of at least this many milliseconds (browsers make short ones set
 // from timers nested five deep 4 ms); with forEvent, only until the page queues an event
-// for the program, if that comes first (at once when one is queued already). 1 when an
+// for the program, if that comes first (at once when one is queued already). True when an
 // event ended it.
-int WebSleep(int milliseconds, int forEvent);
+bool WebSleep(int milliseconds, bool forEvent);
 // Waits: only for the browser to handle what is pending, with no timer.
 void WebYield();
 // The page's clock in milliseconds, microsecond-fine where the browser allows.
@@ -43,20 +43,20 @@ double WebClockMilliseconds();
 void WebRegisterKey(const char* code, int dik);
 int WebTakeEvent(WebEvent* event);
 
-void WebCreateWindow(int window, const char* title, int width, int height, int scale, int fullscreen, int visible,
-                     int borderless);
+void WebCreateWindow(int window, const char* title, int width, int height, int scale, bool fullscreen, bool visible,
+                     bool borderless);
 void WebDestroyWindow(int window);
-void WebShowWindow(int window, int visible);
+void WebShowWindow(int window, bool visible);
 void WebSetWindowTitle(int window, const char* title);
 // rgba: width * height pixels, bytes R, G, B, A; rows top to top + rows - 1 changed.
 void WebSetWindowIcon(const uint8_t* rgba, int width, int height);
 void WebPresent(int window, const uint8_t* rgba, int width, int height, int top, int rows);
-int WebWindowHasFocus(int window);
-void WebSetWindowFullscreen(int window, int fullscreen);
-int WebWindowIsFullscreen(int window);
-void WebSetCursorVisible(int visible);
-// present 1: the field that takes typed text lies at that place of the window's pixels; 0: gone.
-void WebSetTextField(int window, int field, int present, int x, int y, int width, int height);
+bool WebWindowHasFocus(int window);
+void WebSetWindowFullscreen(int window, bool fullscreen);
+bool WebWindowIsFullscreen(int window);
+void WebSetCursorVisible(bool visible);
+// present: the field that takes typed text lies at that place of the window's pixels; otherwise gone.
+void WebSetTextField(int window, int field, bool present, int x, int y, int width, int height);
 int WebPreferredScale(int width, int height);
 // The display's refresh in microseconds, as the page measured it.
 int WebRefreshMicroseconds();
@@ -71,9 +71,9 @@ void WebWriteClipboard(const char* text);
 // 0 when the page has no sound. The page then asks for samples through WebAudioRender.
 int WebOpenAudio();
 void WebCloseAudio();
-// rest 1: the page's sound output stops (its context suspended, asking for nothing);
-// 0: it plays again.
-void WebRestAudio(int rest);
+// rest: the page's sound output stops (its context suspended, asking for nothing);
+// otherwise it plays again.
+void WebRestAudio(bool rest);
 // A sound started: an output that stopped asking for samples while none played asks again.
 void WebWakeAudio();
 }

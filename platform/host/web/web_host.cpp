@@ -25,7 +25,7 @@ uint64_t gLastTurn = 0;
 
 // True when an event ended the sleep.
 bool Sleep(uint64_t milliseconds, unsigned flags) {
-  const bool event = WebSleep(static_cast<int>(milliseconds), (flags & WEB_WAIT_FOR_EVENT) != 0) != 0;
+  const bool event = WebSleep(static_cast<int>(milliseconds), (flags & WEB_WAIT_FOR_EVENT) != 0);
   gLastTurn = HostClockCount();
   return event;
 }
@@ -114,13 +114,13 @@ void HostSetWindowIcon(HostWindow, const uint32_t* argb, int width, int height) 
   std::free(rgba);
 }
 
-bool HostWindowHasFocus(HostWindow window) { return WebWindowHasFocus(static_cast<int>(window)) != 0; }
+bool HostWindowHasFocus(HostWindow window) { return WebWindowHasFocus(static_cast<int>(window)); }
 
 void HostSetWindowFullscreen(HostWindow window, bool fullscreen) {
   WebSetWindowFullscreen(static_cast<int>(window), fullscreen);
 }
 
-bool HostWindowIsFullscreen(HostWindow window) { return WebWindowIsFullscreen(static_cast<int>(window)) != 0; }
+bool HostWindowIsFullscreen(HostWindow window) { return WebWindowIsFullscreen(static_cast<int>(window)); }
 
 void HostSetCursorVisible(bool visible) { WebSetCursorVisible(visible); }
 

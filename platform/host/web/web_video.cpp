@@ -83,7 +83,7 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
   if (top >= 0) WebPresent(static_cast<int>(window), Bytes(shown.rgba), picture.width, picture.height, top, bottom - top);
 }
 
-void HostPresentRGB(HostWindow window, const uint32_t* argb, int pitch) {
+void HostPresentARGB(HostWindow window, const uint32_t* argb, int pitch) {
   int width = 0, height = 0;
   if (!argb || !WebWindowSize(window, &width, &height)) return;
   // The windows drawn this way (the launcher and its lists) are small: all of it each time.

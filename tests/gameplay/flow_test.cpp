@@ -226,6 +226,20 @@ TEST_F(FlowTest, AfterTheWinEveryFrameStepShowsTheSamePicture) {
   EXPECT_EQ(Region(gPrimarySurface, {250, 200, 550, 400}), Region(gVictoryScreen, {0, 0, 300, 200}));
 }
 
+TEST_F(FlowTest, InPlayEveryLevelUpToTheLastShowsThePlayfieldWithNoScreenOverIt) {
+  // The middle of the screen, above the dragon and below the boss: the backdrop alone,
+  // at every level up to the last; the victory screen comes only above it.
+  const RECT middle = {250, 200, 550, 400};
+  for (int level = 1; level <= 3; ++level) {
+    gLevel = level;
+    ResetLevel();
+    AdvanceSeconds(0.1);
+    FrameStep();
+    ASSERT_EQ(gPlayer->IsDead(), 0) << level;
+    EXPECT_EQ(Region(gPrimarySurface, middle), Region(gBackgroundSurface, middle)) << "level " << level;
+  }
+}
+
 TEST_F(FlowTest, WhileTheBonusCountsOnlyTheBoxChanges) {
   // The two buffers hold two different ticks' pictures, as they do when a level ends.
   IDirectDrawSurface7* older = Scratch(7);

@@ -102,3 +102,33 @@ TEST(PictureScale, APartDrawnAloneMatchesTheWholePicturesPixels) {
     }
   }
 }
+
+TEST(PictureScale, BetweenWholeScalesEachBlendIsTheNearest256thOfItsShare) {
+  // The picture enlarged to the whole multiple above the scale, sampled at each window
+  // pixel's centre: the next picture pixel's exact share there, and the weight given to
+  // it, which rounds that share to the nearest 256th.
+  for (auto [picture, size] : {std::pair{800, 1066}, {600, 800}, {800, 933}, {600, 700}, {3, 4}, {2, 3}}) {
+    SCOPED_TRACE(std::to_string(picture) + " at " + std::to_string(size));
+    const std::vector<ScaleTap> taps = ScaleTaps(picture, size);
+    const int multiple = (size + picture - 1) / picture;
+    const int enlarged = picture * multiple;
+    for (int d = 0; d < size; ++d) {
+      const double at = (2.0 * d + 1) * enlarged / (2.0 * size) - 0.5;
+      const int below = static_cast<int>(std::floor(at));
+      const int first = below / multiple;
+      const bool edge = below + 1 < enlarged && (below + 1) / multiple != first;
+      const double exact = edge ? (at - below) * 256 : 0;
+      const ScaleTap& t = taps[d];
+      double given;
+      if (t.weight != 0) {
+        ASSERT_EQ(t.first, first) << d;
+        ASSERT_EQ(t.second, first + 1) << d;
+        given = t.weight;
+      } else {
+        ASSERT_TRUE(t.first == first || (edge && t.first == first + 1)) << d;
+        given = t.first == first ? 0 : 256;
+      }
+      ASSERT_NEAR(given, exact, 0.5 + 1e-9) << d;
+    }
+  }
+}

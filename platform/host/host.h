@@ -54,6 +54,27 @@ void HostSetCursorVisible(bool visible);
 void HostSetTextField(HostWindow window, const void* field, bool present, int x, int y, int width, int height);
 // Largest whole scale at which a picture of this size fits the desktop with room to spare.
 int HostPreferredScale(int width, int height);
+// A dialog's window: a gamepad moves through its controls there (HOST_EVENT_GAMEPAD_*)
+// instead of playing as the keys it stands for in the game. Set false before it goes.
+void HostSetWindowIsDialog(HostWindow window, bool dialog);
+
+// ---- Gamepads: the controls the program knows, of a pad in its standard layout.
+enum class GamepadControl : uint8_t {
+  DPadLeft,
+  DPadRight,
+  DPadUp,
+  DPadDown,
+  StickLeft,   // the left stick pushed left past its dead zone
+  StickRight,
+  StickUp,
+  StickDown,
+  A,
+  B,
+  X,
+  Start,
+  Back,
+  Count,
+};
 
 // ---- Events, delivered to every registered sink by HostPumpEvents.
 enum HostEventType : uint8_t {
@@ -70,6 +91,8 @@ enum HostEventType : uint8_t {
   HOST_EVENT_RESTORED,
   HOST_EVENT_CLOSE,         // the desktop asks to close the window
   HOST_EVENT_QUIT,          // the program is asked to end, with exitCode (host_quit.h)
+  HOST_EVENT_GAMEPAD_DOWN,  // a dialog's gamepad control (pad) went down
+  HOST_EVENT_GAMEPAD_UP,
 };
 
 enum : uint16_t {
@@ -88,6 +111,7 @@ struct HostEvent {
   int button = 0;         // mouse: 1 left, 2 middle, 3 right
   char text[16] = {};     // text: UTF-8, NUL-terminated
   int exitCode = 0;       // quit: the exit status the program ends with
+  GamepadControl pad = GamepadControl::Count;  // gamepad: the control
 };
 
 typedef void (*HostEventSink)(const HostEvent& event, void* context);

@@ -1,18 +1,35 @@
-// Gamepad controls into key events: which key each control stands for, and how many
-// controls hold each key down.
+// Gamepad controls into events: which key each control stands for in play, how many
+// controls hold each key down, and which windows are dialogs, where the pad's own
+// events go instead.
 #include "platform/host/host_gamepad.h"
 
 #include <array>
 #include <map>
+#include <set>
 
 namespace {
 constexpr int kControls = static_cast<int>(GamepadControl::Count);
 // A stick pushed less than about a third of the way counts as centred.
 constexpr int kStickDeadZone = 10000;
+constexpr uint8_t kEscape = 0x01;
+
+// Where a control's press went, so that its release goes there too.
+struct Held {
+  bool down = false;
+  HostWindow window = 0;
+  bool dialog = false;  // sent as the pad's own event, not as a key
+};
+
+struct Pad {
+  std::array<Held, kControls> controls;
+  uint64_t backSince = 0;   // when Back went down in play
+  bool backSent = false;    // its ESC has gone for this press
+};
 
 struct Pads {
-  std::map<int, std::array<bool, kControls>> held;  // by pad, whether each control is down
-  int holders[256] = {};                // by key, how many controls hold it down
+  std::map<int, Pad> byPad;
+  int holders[256] = {};        // by key, how many controls hold it down
+  std::set<HostWindow> dialogs;
 };
 
 Pads& ThePads() {
@@ -27,7 +44,32 @@ void SendKey(HostWindow window, uint8_t dik, bool down) {
   event.dik = dik;
   HostDeliverEvent(event);
 }
+
+void SendControl(HostWindow window, GamepadControl control, bool down) {
+  HostEvent event;
+  event.type = down ? HOST_EVENT_GAMEPAD_DOWN : HOST_EVENT_GAMEPAD_UP;
+  event.window = window;
+  event.pad = control;
+  HostDeliverEvent(event);
+}
+
+// A stick's two directions on one axis, as two controls: the one let go first, so that
+// a stick swung across never holds both.
+void Stick(HostWindow window, int pad, GamepadControl less, GamepadControl more, int value) {
+  if (value < -kStickDeadZone) {
+    HostGamepadControl(window, pad, more, false);
+    HostGamepadControl(window, pad, less, true);
+  } else {
+    HostGamepadControl(window, pad, less, false);
+    HostGamepadControl(window, pad, more, value > kStickDeadZone);
+  }
+}
 }  // namespace
+
+void HostSetWindowIsDialog(HostWindow window, bool dialog) {
+  if (dialog) ThePads().dialogs.insert(window);
+  else ThePads().dialogs.erase(window);
+}
 
 uint8_t GamepadControlKey(GamepadControl control) {
   switch (control) {
@@ -46,22 +88,53 @@ uint8_t GamepadControlKey(GamepadControl control) {
 void HostGamepadControl(HostWindow window, int pad, GamepadControl control, bool down) {
   const int index = static_cast<int>(control);
   if (index < 0 || index >= kControls) return;
-  bool& held = ThePads().held[pad][index];
-  if (held == down) return;
-  held = down;
+  Pad& state = ThePads().byPad[pad];
+  Held& held = state.controls[index];
+  // A pad may report a control's state again: only a change counts.
+  if (held.down == down) return;
+  held.down = down;
+  if (down) {
+    held.window = window;
+    held.dialog = ThePads().dialogs.count(window) != 0;
+  }
+  if (held.dialog) {
+    SendControl(held.window, control, down);
+    return;
+  }
+  if (control == GamepadControl::Back) {
+    state.backSince = HostClockCount();
+    state.backSent = false;
+    return;
+  }
   const uint8_t dik = GamepadControlKey(control);
   if (!dik) return;
   int& holders = ThePads().holders[dik];
   holders += down ? 1 : -1;
-  if ((down && holders == 1) || (!down && holders == 0)) SendKey(window, dik, down);
+  if ((down && holders == 1) || (!down && holders == 0)) SendKey(held.window, dik, down);
 }
 
 void HostGamepadStickX(HostWindow window, int pad, int value) {
-  HostGamepadControl(window, pad, GamepadControl::StickLeft, value < -kStickDeadZone);
-  HostGamepadControl(window, pad, GamepadControl::StickRight, value > kStickDeadZone);
+  Stick(window, pad, GamepadControl::StickLeft, GamepadControl::StickRight, value);
+}
+
+void HostGamepadStickY(HostWindow window, int pad, int value) {
+  Stick(window, pad, GamepadControl::StickUp, GamepadControl::StickDown, value);
 }
 
 void HostGamepadRemoved(HostWindow window, int pad) {
   for (int i = 0; i < kControls; ++i) HostGamepadControl(window, pad, static_cast<GamepadControl>(i), false);
-  ThePads().held.erase(pad);
+  ThePads().byPad.erase(pad);
+}
+
+void HostGamepadPump() {
+  const uint64_t now = HostClockCount();
+  for (auto& [number, state] : ThePads().byPad) {
+    const Held& back = state.controls[static_cast<int>(GamepadControl::Back)];
+    if (!back.down || back.dialog || state.backSent) continue;
+    if (now - state.backSince < kGamepadQuitHoldSeconds * HostClockFrequency()) continue;
+    // Held long enough: ESC, pressed and let go, as the player would quit from the keyboard.
+    state.backSent = true;
+    SendKey(back.window, kEscape, true);
+    SendKey(back.window, kEscape, false);
+  }
 }

@@ -47,6 +47,7 @@ LRESULT CALLBACK DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   auto* s = static_cast<DialogState*>(hwnd->extra);
   if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
+    HostSetWindowIsDialog(WindowHost(hwnd), false);
     delete s;
     hwnd->extra = nullptr;
     return 0;
@@ -189,6 +190,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND 
   HWND dialog = CreateWindowExA(t.exStyle, kDialogClass, t.title.c_str(), style, across(t.x), down(t.y), across(t.cx),
                                 down(t.cy), owner, nullptr, instance, &init);
   if (!dialog) return nullptr;
+  // A gamepad moves through the dialog's controls rather than playing.
+  HostSetWindowIsDialog(WindowHost(dialog), true);
   ShowProgramIcon(instance, dialog);
 
   for (const DialogItemTemplate& item : t.items) {

@@ -1,6 +1,8 @@
 // A dialog's keyboard interface: Tab and Shift+Tab through the tab stops, arrows within
 // a group, Enter for the default push button, Escape for IDCANCEL, and mnemonics with
-// Alt (or alone, while the focus is on a control that takes no characters).
+// Alt (or alone, while the focus is on a control that takes no characters). A gamepad
+// goes wherever the keyboard goes: up and down are Shift+Tab and Tab, left and right
+// the arrows, A the space bar, and Start presses the dialog's default button.
 #include <algorithm>
 
 #include "platform/user/control_draw.h"
@@ -26,14 +28,20 @@ void Command(HWND dialog, int id) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
 }
 
-void PressDefault(HWND dialog) {
-  HWND focus = FocusIn(dialog);
-  if (IsPushButton(focus)) {
-    Command(dialog, focus->id);
-    return;
-  }
+void PressDefaultButton(HWND dialog) {
   const DialogState* state = DialogStateOf(dialog);
   Command(dialog, state && state->defaultId ? state->defaultId : IDOK);
+}
+
+// Enter: the focused push button, else the default one.
+void PressDefault(HWND dialog) {
+  HWND focus = FocusIn(dialog);
+  if (IsPushButton(focus)) Command(dialog, focus->id);
+  else PressDefaultButton(dialog);
+}
+
+void MoveToTabStop(HWND dialog, bool backwards) {
+  if (HWND next = NextTabStop(dialog, FocusIn(dialog), backwards)) DialogSetFocus(next);
 }
 
 // Arrows: among the radio buttons of a radio button's group, checking the one reached;
@@ -79,6 +87,36 @@ void ActOnMnemonic(HWND dialog, char key) {
 }
 
 bool IsArrow(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
+
+bool IsGamepadKey(WPARAM key) { return key >= VK_GAMEPAD_A && key <= VK_GAMEPAD_LEFT_THUMBSTICK_LEFT; }
+
+// A gamepad's key message: what its keyboard key would do, the pad's other controls nothing.
+void ActOnGamepad(HWND dialog, const MSG& msg) {
+  const bool down = msg.message == WM_KEYDOWN;
+  WPARAM key = 0;
+  switch (msg.wParam) {
+    case VK_GAMEPAD_DPAD_UP:
+    case VK_GAMEPAD_LEFT_THUMBSTICK_UP:
+      if (down) MoveToTabStop(dialog, true);
+      return;
+    case VK_GAMEPAD_DPAD_DOWN:
+    case VK_GAMEPAD_LEFT_THUMBSTICK_DOWN:
+      if (down) MoveToTabStop(dialog, false);
+      return;
+    case VK_GAMEPAD_MENU:
+      if (down) PressDefaultButton(dialog);
+      return;
+    case VK_GAMEPAD_DPAD_LEFT:
+    case VK_GAMEPAD_LEFT_THUMBSTICK_LEFT: key = VK_LEFT; break;
+    case VK_GAMEPAD_DPAD_RIGHT:
+    case VK_GAMEPAD_LEFT_THUMBSTICK_RIGHT: key = VK_RIGHT; break;
+    case VK_GAMEPAD_A: key = VK_SPACE; break;
+    default: return;
+  }
+  MSG as = msg;
+  as.wParam = key;
+  if (!DialogHandleMessage(dialog, as)) DispatchMessageA(&as);
+}
 }  // namespace
 
 void DialogSetFocus(HWND control) {
@@ -100,17 +138,19 @@ void UpdateDefaultButton(HWND dialog) {
 
 bool DialogHandleMessage(HWND dialog, const MSG& msg) {
   if (!msg.hwnd || WindowTopLevel(msg.hwnd) != dialog) return false;
+  if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && IsGamepadKey(msg.wParam)) {
+    ActOnGamepad(dialog, msg);
+    return true;
+  }
   switch (msg.message) {
     case WM_KEYDOWN: {
       const LRESULT code = DialogCode(msg.hwnd, &msg);
       if (code & DLGC_WANTMESSAGE) return false;
       switch (msg.wParam) {
-        case VK_TAB: {
+        case VK_TAB:
           // No control of the layer wants Tab for itself: it always moves the focus.
-          HWND next = NextTabStop(dialog, FocusIn(dialog), GetKeyState(VK_SHIFT) < 0);
-          if (next) DialogSetFocus(next);
+          MoveToTabStop(dialog, GetKeyState(VK_SHIFT) < 0);
           return true;
-        }
         case VK_RETURN:
           PressDefault(dialog);
           return true;

@@ -43,3 +43,22 @@ uint8_t VirtualKeyOfDik(uint8_t dik) {
 }
 
 bool DikIsExtended(uint8_t dik) { return dik >= 0x80; }
+
+uint8_t VirtualKeyOfGamepad(GamepadControl control) {
+  switch (control) {
+    case GamepadControl::DPadLeft: return VK_GAMEPAD_DPAD_LEFT;
+    case GamepadControl::DPadRight: return VK_GAMEPAD_DPAD_RIGHT;
+    case GamepadControl::DPadUp: return VK_GAMEPAD_DPAD_UP;
+    case GamepadControl::DPadDown: return VK_GAMEPAD_DPAD_DOWN;
+    case GamepadControl::StickLeft: return VK_GAMEPAD_LEFT_THUMBSTICK_LEFT;
+    case GamepadControl::StickRight: return VK_GAMEPAD_LEFT_THUMBSTICK_RIGHT;
+    case GamepadControl::StickUp: return VK_GAMEPAD_LEFT_THUMBSTICK_UP;
+    case GamepadControl::StickDown: return VK_GAMEPAD_LEFT_THUMBSTICK_DOWN;
+    case GamepadControl::A: return VK_GAMEPAD_A;
+    case GamepadControl::B: return VK_GAMEPAD_B;
+    case GamepadControl::X: return VK_GAMEPAD_X;
+    case GamepadControl::Start: return VK_GAMEPAD_MENU;
+    case GamepadControl::Back: return VK_GAMEPAD_VIEW;
+    default: return 0;
+  }
+}

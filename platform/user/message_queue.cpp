@@ -82,6 +82,16 @@ void PostKey(const HostEvent& event) {
   PostToFocus(event, message, vk, lParam);
 }
 
+// A gamepad's control in a dialog: a key message of its own virtual key, which the
+// dialog manager reads as the keys that move through the dialog.
+void PostGamepad(const HostEvent& event) {
+  const uint8_t vk = VirtualKeyOfGamepad(event.pad);
+  if (!WindowOfHost(event.window) || !vk) return;
+  const bool down = event.type == HOST_EVENT_GAMEPAD_DOWN;
+  const LPARAM lParam = down ? 1 : static_cast<LPARAM>(1 | (1u << 30) | (1u << 31));
+  PostToFocus(event, down ? WM_KEYDOWN : WM_KEYUP, vk, lParam);
+}
+
 // Typed text arrives from the host already composed by the desktop's keyboard layout:
 // each character becomes a WM_CHAR in the character set of the program (code page 1252), or a
 // WM_SYSCHAR when it was typed with Alt (Ctrl and Alt together compose characters), as
@@ -130,6 +140,10 @@ void OnHostEvent(const HostEvent& event, void*) {
     case HOST_EVENT_KEY_DOWN:
     case HOST_EVENT_KEY_UP:
       PostKey(event);
+      break;
+    case HOST_EVENT_GAMEPAD_DOWN:
+    case HOST_EVENT_GAMEPAD_UP:
+      PostGamepad(event);
       break;
     case HOST_EVENT_TEXT:
       PostText(event);

@@ -53,6 +53,7 @@ struct Outcome {
   bool objectsDeletedAtEnd = false;
   double secondsAtEnd = 0;  // the virtual clock when WinMain returned
   double secondsAtRequest = 0;  // and when the script asked the program to end
+  double secondsAtGame = 0;     // and when the game window was first shown
   float lastPoints = 0;     // the points as last seen during the run
   int leftmostX = 0, rightmostX = 0;  // where the dragon walked in play
   bool missileFlew = false;
@@ -130,12 +131,14 @@ struct Script {
   std::function<bool()> requestWhen;
   // Called at every pump once the game window is shown, with the time since then.
   std::function<void(HWND window, double seconds)> inGame;
+  // Called at every pump from the start.
+  std::function<void()> eachPump;
 };
 
 std::string Serialise(const Outcome& o) {
   std::ostringstream out;
   out << o.exitCode << '\n' << o.gameWindowShown << ' ' << o.introShown << ' ' << o.ticksAlive << ' '
-      << o.lowestPoints << ' ' << o.highestLevel << ' ' << o.soundDeviceInPlay << ' ' << o.objectsDeletedAtEnd << ' ' << o.secondsAtEnd << ' ' << o.secondsAtRequest << ' ' << o.lastPoints << ' ' << o.leftmostX << ' ' << o.rightmostX << ' ' << o.missileFlew << ' ' << o.lastX << '\n'
+      << o.lowestPoints << ' ' << o.highestLevel << ' ' << o.soundDeviceInPlay << ' ' << o.objectsDeletedAtEnd << ' ' << o.secondsAtEnd << ' ' << o.secondsAtRequest << ' ' << o.lastPoints << ' ' << o.leftmostX << ' ' << o.rightmostX << ' ' << o.missileFlew << ' ' << o.lastX << ' ' << o.secondsAtGame << '\n'
       << o.nameInPlay << '\n' << o.boxes.size() << '\n';
   for (const auto& b : o.boxes) out << b << '\n';
   out << o.errors;
@@ -147,7 +150,7 @@ Outcome Deserialise(const std::string& text) {
   std::istringstream in(text);
   size_t boxes = 0;
   in >> o.exitCode >> o.gameWindowShown >> o.introShown >> o.ticksAlive >> o.lowestPoints >> o.highestLevel >>
-      o.soundDeviceInPlay >> o.objectsDeletedAtEnd >> o.secondsAtEnd >> o.secondsAtRequest >> o.lastPoints >> o.leftmostX >> o.rightmostX >> o.missileFlew >> o.lastX;
+      o.soundDeviceInPlay >> o.objectsDeletedAtEnd >> o.secondsAtEnd >> o.secondsAtRequest >> o.lastPoints >> o.leftmostX >> o.rightmostX >> o.missileFlew >> o.lastX >> o.secondsAtGame;
   in.ignore();
   std::getline(in, o.nameInPlay);
   in >> boxes;
@@ -178,6 +181,7 @@ Outcome RunProgram(const Script& script) {
       const uint64_t now = HostClockCount();
       // A run that never ends is a failure, not a hang.
       if (now > 120 * kHeadlessClockFrequency) _exit(3);
+      if (script.eachPump) script.eachPump();
       if (!launcherSeen) {
         if (HWND dialog = FindTopLevel("#32770"); dialog && HeadlessWindow(WindowHost(dialog))->presents > 0) {
           launcherSeen = true;
@@ -189,6 +193,7 @@ Outcome RunProgram(const Script& script) {
         gameSeen = true;
         gameSeenAt = now;
         o.gameWindowShown = true;
+        o.secondsAtGame = static_cast<double>(now) / kHeadlessClockFrequency;
         if (script.game) script.game(game, now);
       }
       if (gPlayer) o.lastPoints = gPlayer->Points();
@@ -616,62 +621,119 @@ TEST(Program, TheDesktopsCloseEndsTheLauncherAsExitAndEscapeDoesNot) {
   }
 }
 
-// A game controller plays as the keyboard: plugged in while the program runs, its d-pad
-// and left stick walk the dragon, A launches a missile, Start starts the game, and Back
-// does nothing.
-TEST(Program, AGamepadPluggedInWhilePlayingWalksTheDragonAndLaunchesAMissile) {
-  SDL_Joystick* pad = nullptr;
+// SDL's virtual game controller: its controls set at moments of the clock, and SDL's
+// events handed on as the SDL host hands them, to the window that is active.
+class VirtualPad {
+ public:
+  void Attach() {
+    SdlGamepadStart();
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Virtual pad";
+    pad_ = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
+    ASSERT_NE(pad_, nullptr) << SDL_GetError();
+  }
+  // Pressed at a moment and let go a while later.
+  void Press(uint64_t at, SDL_GameControllerButton button, double seconds = 0.05) {
+    Button(at, button, true);
+    Button(at + static_cast<uint64_t>(seconds * kHeadlessClockFrequency), button, false);
+  }
+  void Button(uint64_t at, SDL_GameControllerButton button, bool down) {
+    steps_.push_back({at, [this, button, down] { SDL_JoystickSetVirtualButton(pad_, button, down ? 1 : 0); }});
+  }
+  void Axis(uint64_t at, SDL_GameControllerAxis axis, int value) {
+    steps_.push_back({at, [this, axis, value] { SDL_JoystickSetVirtualAxis(pad_, axis, static_cast<Sint16>(value)); }});
+  }
+  void Detach(uint64_t at) {
+    steps_.push_back({at, [this] {
+                        SDL_JoystickClose(pad_);
+                        SDL_JoystickDetachVirtual(0);
+                      }});
+  }
+  // At each pump: what is due, each change read by SDL before the next (a wait may
+  // have passed over several), then SDL's events.
+  void Pump() {
+    for (Step& step : steps_)
+      if (!step.done && HostClockCount() >= step.at) {
+        step.done = true;
+        step.act();
+        Read();
+      }
+    Read();
+  }
+
+ private:
+  static void Read() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) SdlGamepadEvent(event, WindowHost(GetActiveWindow()));
+  }
   struct Step {
-    double at;
+    uint64_t at;
     std::function<void()> act;
     bool done = false;
   };
-  std::vector<Step> steps = {
-      {0.1, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1); }},
-      {0.15, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0); }},
-      {0.3, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1); }},
-      {0.6, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0); }},
-      {0.8, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1); }},
-      {0.9, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0); }},
-      {1.0, [&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32000); }},
-      {1.3, [&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0); }},
-      {1.6, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 1); }},
-      {1.65, [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 0); }},
-      {1.8, [&] {
-         SDL_JoystickClose(pad);
-         SDL_JoystickDetachVirtual(0);
-       }},
-  };
+  SDL_Joystick* pad_ = nullptr;
+  std::vector<Step> steps_;
+};
+
+// A game controller plays as the keyboard: plugged in while the program runs, its d-pad
+// and left stick walk the dragon, A launches a missile, Start starts the game, and a
+// short press of Back does nothing.
+TEST(Program, AGamepadPluggedInWhilePlayingWalksTheDragonAndLaunchesAMissile) {
+  VirtualPad pad;
   Script script;
   script.launcher = PressEnter;
-  script.inGame = [&](HWND window, double seconds) {
-    if (!pad) {
-      SdlGamepadStart();
-      SDL_VirtualJoystickDesc desc;
-      SDL_zero(desc);
-      desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-      desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-      desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-      desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-      desc.name = "Virtual pad";
-      pad = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
-      ASSERT_NE(pad, nullptr) << SDL_GetError();
-      PressTo(window, kEscape, static_cast<uint64_t>(HostClockCount() + 2.2 * kHeadlessClockFrequency));
-    }
-    for (Step& step : steps)
-      if (!step.done && seconds >= step.at) {
-        step.done = true;
-        step.act();
-      }
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) SdlGamepadEvent(event, WindowHost(window));
+  script.game = [&](HWND window, uint64_t now) {
+    pad.Attach();
+    const auto at = [now](double seconds) { return now + static_cast<uint64_t>(seconds * kHeadlessClockFrequency); };
+    pad.Press(at(0.1), SDL_CONTROLLER_BUTTON_START);
+    pad.Press(at(0.3), SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0.3);
+    pad.Press(at(0.8), SDL_CONTROLLER_BUTTON_A, 0.1);
+    pad.Axis(at(1.0), SDL_CONTROLLER_AXIS_LEFTX, -32000);
+    pad.Axis(at(1.3), SDL_CONTROLLER_AXIS_LEFTX, 0);
+    pad.Press(at(1.6), SDL_CONTROLLER_BUTTON_BACK);
+    pad.Detach(at(1.8));
+    PressTo(window, kEscape, at(2.2));
   };
+  script.inGame = [&](HWND, double) { pad.Pump(); };
   const Outcome o = RunProgram(script);
   EXPECT_EQ(o.exitCode, 0) << o.errors;
   EXPECT_GT(o.ticksAlive, 0) << "Start began no game";
   EXPECT_GT(o.rightmostX - o.leftmostX, 40) << "the d-pad did not walk the dragon right";
   EXPECT_LT(o.lastX, o.rightmostX - 30) << "the stick did not walk it back left";
   EXPECT_TRUE(o.missileFlew) << "A launched no missile";
+}
+
+// With a gamepad alone, and no key pressed at all, from the launcher to play and out:
+// A (or Start) presses PLAY, Start begins a game, a short press of Back does nothing
+// and Back held for a second quits.
+TEST(Program, AGamepadAloneTakesThePlayerFromTheLauncherToPlayAndOut) {
+  for (const SDL_GameControllerButton play : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START}) {
+    SCOPED_TRACE(play == SDL_CONTROLLER_BUTTON_A ? "A on PLAY" : "Start in the launcher");
+    VirtualPad pad;
+    constexpr double kHeldFrom = 1.2;  // seconds after the game window showed
+    Script script;
+    script.before = [&] { pad.Attach(); };
+    script.launcher = [&](HWND, uint64_t now) { pad.Press(now + 100 * kMs, play); };
+    script.game = [&](HWND, uint64_t now) {
+      pad.Press(now + 100 * kMs, SDL_CONTROLLER_BUTTON_START);
+      pad.Press(now + 400 * kMs, SDL_CONTROLLER_BUTTON_BACK, 0.5);
+      pad.Button(now + static_cast<uint64_t>(kHeldFrom * kHeadlessClockFrequency), SDL_CONTROLLER_BUTTON_BACK, true);
+    };
+    script.eachPump = [&] { pad.Pump(); };
+    const Outcome o = RunProgram(script);
+    EXPECT_EQ(o.exitCode, 0) << o.errors;
+    EXPECT_TRUE(o.introShown) << "the launcher's PLAY was not pressed";
+    EXPECT_GT(o.ticksAlive, 0) << "Start began no game";
+    EXPECT_TRUE(o.objectsDeletedAtEnd) << "the program did not end as ESC ends it";
+    const double heldFrom = o.secondsAtGame + kHeldFrom;
+    EXPECT_GE(o.secondsAtEnd, heldFrom + 1.0) << "the quit came before Back was held a second";
+    EXPECT_LT(o.secondsAtEnd, heldFrom + 1.5) << "Back held did not quit";
+  }
 }
 
 TEST(Program, ANameInAnyLatinScriptReachesTheGameInTheCodePage) {

@@ -1,6 +1,7 @@
 // Drives a modal dialog on the headless host from a script: each step runs once the
 // dialog has handled everything the steps before it did and has painted, the way a
-// player acts on what the screen shows. Steps press keys, type, click, or look.
+// player acts on what the screen shows. Steps press keys or a gamepad's controls, type,
+// click, or look.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "platform/user/control_paint.h"
 #include "platform/user/dialog_box.h"
 #include "platform/host/headless/headless.h"
+#include "platform/host/host_gamepad.h"
 #include "platform/user/window_object.h"
 
 // DirectInput key codes of the keys the scripts press.
@@ -38,6 +40,13 @@ class DialogScript {
     return Then([code, mods](HWND dialog) {
       Send(dialog, KeyEvent(HOST_EVENT_KEY_DOWN, code, mods));
       Send(dialog, KeyEvent(HOST_EVENT_KEY_UP, code, mods));
+    });
+  }
+  // Presses and lets go of a control of gamepad 0, as a host hands it on.
+  DialogScript& Pad(GamepadControl control) {
+    return Then([control](HWND dialog) {
+      HostGamepadControl(WindowHost(dialog), 0, control, true);
+      HostGamepadControl(WindowHost(dialog), 0, control, false);
     });
   }
   // Types text as the desktop delivers it: each character as its own text event.

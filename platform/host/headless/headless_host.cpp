@@ -6,6 +6,7 @@
 
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_audio.h"
+#include "platform/host/host_gamepad.h"
 #include "platform/host/host_quit.h"
 
 namespace {
@@ -78,6 +79,7 @@ void HostPumpEvents() {
     }
   }
   for (const HostEvent& event : due) HostDeliverEvent(event);
+  HostGamepadPump();
   HostDeliverQuitRequest();
 }
 

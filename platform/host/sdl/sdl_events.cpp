@@ -1,4 +1,5 @@
 // The SDL host's events: what the desktop sends the program, as the host's events.
+#include "platform/host/host_gamepad.h"
 #include "platform/host/host_quit.h"
 #include "platform/host/picture_scale.h"
 #include "platform/host/sdl/sdl_audio.h"
@@ -165,5 +166,6 @@ int SdlReadDesktop() {
     ++count;
     Take(e);
   }
+  HostGamepadPump();
   return count;
 }

@@ -1,10 +1,12 @@
 // The SDL host's waits: until a moment on the clock or the desktop's next event,
-// whichever comes first. On X the program sleeps on the display connection itself, so
-// a key wakes it at once and nothing else wakes it before its time.
+// whichever comes first. On X the program sleeps on the display connection itself and
+// on its gamepads' devices, so a key or a pad wakes it at once and nothing else wakes it
+// before its time.
 #include <poll.h>
 #include <sys/prctl.h>
 #include <time.h>
 
+#include "platform/host/sdl/sdl_gamepad.h"
 #include "platform/host/sdl/sdl_window.h"
 
 namespace {
@@ -38,8 +40,11 @@ void HostWaitForEvent(uint64_t untilCount) {
   timespec wait = Span(untilCount - now);
   const int connection = SdlEnsureVideo() ? DesktopConnection() : -1;
   if (connection >= 0) {
-    pollfd desktop = {connection, POLLIN, 0};
-    ppoll(&desktop, 1, &wait, nullptr);
+    constexpr int kMostPads = 8;
+    pollfd handles[1 + kMostPads] = {{connection, POLLIN, 0}};
+    const int pads = SdlGamepadWakeHandles(handles + 1, kMostPads);
+    ppoll(handles, 1 + pads, &wait, nullptr);
+    if (pads) SdlGamepadTakeWakeHandles();
     return;
   }
   // Another desktop: SDL's own wait for the whole milliseconds, a plain sleep for the rest.

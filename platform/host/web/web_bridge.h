@@ -17,16 +17,17 @@ struct WebEvent {
   int32_t button;
   char text[16];
   int32_t pad;    // the gamepad's number
-  int32_t value;  // the gamepad's control (GamepadControl), or its left stick's x
+  int32_t value;  // the gamepad's control (GamepadControl), or its left stick's x or y
 };
 
-// The page's own events: a gamepad's control went down or up, its left stick moved, it
-// went away.
+// The page's own events: a gamepad's control went down or up, its left stick moved
+// across, it went away, its left stick moved up or down.
 enum WebEventType : int32_t {
   WEB_GAMEPAD_DOWN = 100,
   WEB_GAMEPAD_UP,
   WEB_GAMEPAD_STICK,
   WEB_GAMEPAD_REMOVED,
+  WEB_GAMEPAD_STICK_Y,
 };
 
 extern "C" {

@@ -147,6 +147,9 @@ void HostPumpEvents() {
       case WEB_GAMEPAD_STICK:
         HostGamepadStickX(window, in.pad, in.value);
         continue;
+      case WEB_GAMEPAD_STICK_Y:
+        HostGamepadStickY(window, in.pad, in.value);
+        continue;
       case WEB_GAMEPAD_REMOVED:
         HostGamepadRemoved(window, in.pad);
         continue;
@@ -166,6 +169,7 @@ void HostPumpEvents() {
     out.text[sizeof out.text - 1] = '\0';
     HostDeliverEvent(out);
   }
+  HostGamepadPump();
 }
 
 // The page's events are always read at once.

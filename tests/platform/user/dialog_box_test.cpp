@@ -163,6 +163,80 @@ TEST_F(DialogBoxTest, TabAndShiftTabFollowTheTemplateOverEnabledTabStops) {
   }
 }
 
+// A gamepad alone goes wherever the keyboard goes: the d-pad and the left stick up and
+// down as Shift+Tab and Tab, left and right as the arrows, within a group too.
+TEST_F(DialogBoxTest, AGamepadMovesAsTabAndShiftTabAndTheArrowsWithinAGroup) {
+  using G = GamepadControl;
+  struct Case {
+    std::vector<G> controls;
+    std::vector<int> focus;
+  };
+  const Case cases[] = {
+      {{G::DPadDown, G::DPadDown, G::DPadDown, G::DPadDown, G::DPadDown},
+       {IDC_EXIT, IDC_PLAYER_NAME, IDC_ENABLE_SOUND, IDC_SOUND_DEVICES, IDC_PLAY}},
+      {{G::StickDown, G::StickDown}, {IDC_EXIT, IDC_PLAYER_NAME}},
+      {{G::DPadUp, G::StickUp, G::StickUp}, {IDC_SOUND_DEVICES, IDC_ENABLE_SOUND, IDC_PLAYER_NAME}},
+      // Across the group of PLAY, EXIT and the name field, as the arrows go; the name
+      // field keeps them for its caret.
+      {{G::DPadRight, G::StickLeft}, {IDC_EXIT, IDC_PLAY}},
+      {{G::StickRight, G::DPadRight, G::DPadLeft}, {IDC_EXIT, IDC_PLAYER_NAME, IDC_PLAYER_NAME}},
+  };
+  for (const Case& c : cases) {
+    gCheckEnableSound = true;  // as the launcher does
+    DialogScript s;
+    std::vector<int> seen;
+    for (G control : c.controls) s.Pad(control).Then([&](HWND) { seen.push_back(FocusId()); });
+    s.Run(MAKEINTRESOURCEA(IDD_LAUNCHER), RecordingDialogProc);
+    EXPECT_EQ(seen, c.focus) << "after control " << static_cast<int>(c.controls[0]);
+  }
+  EXPECT_TRUE(gCommands.empty()) << "moving presses nothing";
+
+  // Right on a radio button checks the next of its group, as the arrow does.
+  auto checked = [](HWND dialog, int id) { return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED; };
+  gCommands.clear();
+  script.Pad(G::DPadUp)
+      .Pad(G::DPadUp)
+      .Then([](HWND) { EXPECT_EQ(FocusId(), IDC_ENABLE_SOUND); })
+      .Pad(G::DPadRight)
+      .Then([&](HWND dialog) {
+        EXPECT_EQ(FocusId(), IDC_DISABLE_SOUND);
+        EXPECT_TRUE(checked(dialog, IDC_DISABLE_SOUND));
+      });
+  script.Run(MAKEINTRESOURCEA(IDD_LAUNCHER), RecordingDialogProc);
+  EXPECT_EQ(CommandIds(), (std::vector<int>{IDC_DISABLE_SOUND}));
+}
+
+// A presses the focused control as the space bar does; Start presses the dialog's
+// default button wherever the focus is; B, X and Back do nothing in a dialog.
+TEST_F(DialogBoxTest, AGamepadsAIsTheSpaceBarAndStartPressesTheDefaultButton) {
+  script.Pad(GamepadControl::A)  // PLAY has the focus
+      .Pad(GamepadControl::DPadDown)
+      .Pad(GamepadControl::Start)  // EXIT has the focus and the frame, PLAY stays the default
+      .Pad(GamepadControl::A)
+      .Pad(GamepadControl::B)
+      .Pad(GamepadControl::X)
+      .Pad(GamepadControl::Back)
+      .Then([](HWND) { SetFocus(GetDlgItem(GetActiveWindow(), IDC_DISABLE_SOUND)); })
+      .Pad(GamepadControl::A)
+      .Then([](HWND dialog) {
+        EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_DISABLE_SOUND, BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_TRUE(IsWindowVisible(dialog));
+      });
+  script.Run(MAKEINTRESOURCEA(IDD_LAUNCHER), RecordingDialogProc);
+  EXPECT_EQ(CommandIds(), (std::vector<int>{IDC_PLAY, IDC_PLAY, IDC_EXIT, IDC_DISABLE_SOUND}));
+
+  // Without a default button, as a message box's OK: Start sends IDOK.
+  gCommands.clear();
+  const DialogTemplate t = SmallDialog({
+      Item("Edit", "", 10, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 4, 4, 60, 14),
+      Item("Button", "&Cancel", IDCANCEL, WS_TABSTOP, 70, 4, 40, 14),
+  });
+  DialogScript s;
+  s.Pad(GamepadControl::Start);
+  s.Run(t, RecordingDialogProc);
+  EXPECT_EQ(CommandIds(), (std::vector<int>{IDOK}));
+}
+
 TEST_F(DialogBoxTest, TabbingIntoAnEditFieldSelectsItsText) {
   script.Then([](HWND dialog) { SetDlgItemTextA(dialog, IDC_PLAYER_NAME, "Player1"); })
       .Key(dik::kTab)

@@ -51,7 +51,7 @@ TEST(CommandLine, HelpPrintsTheUsageOnStandardOutput) {
   }
   const std::string usage = Ask({"--help"}).out;
   // What it is, its keys and where its settings live.
-  for (const char* part : {"arcade game", "F7", "Alt+Enter", "~/.config/gorvix/window.conf", "--version"})
+  for (const char* part : {"arcade game", "F7", "Alt+Enter", "Back, held 1 s", "~/.config/gorvix/window.conf", "--version"})
     EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

@@ -612,7 +612,14 @@ test('a gamepad plugged in starts a game with Start and walks the dragon; pulled
 });
 
 test('once visited, the page plays offline: its service worker serves it with the server gone', async () => {
-  const o = await open();
+  // When the page asks for its service worker, whose install downloads the whole site.
+  const o = await open([], 1024, 768, () => {
+    const register = ServiceWorkerContainer.prototype.register;
+    ServiceWorkerContainer.prototype.register = function (...args) {
+      window.testRegistered = performance.now();
+      return register.apply(this, args);
+    };
+  });
   try {
     await launcherShown(o);
     await o.page.evaluate(async () => {
@@ -620,6 +627,8 @@ test('once visited, the page plays offline: its service worker serves it with th
       const names = await caches.keys();
       if (!names.some((name) => name.startsWith('gorvix-1.'))) throw new Error(`no cache of the site: ${names}`);
     });
+    const [registered, shown] = await o.page.evaluate(() => [window.testRegistered, window.gorvix.firstPicture]);
+    assert.ok(registered >= shown, `the site is kept once the launcher shows (${registered} ms), not before (${shown} ms)`);
     await o.site.close();
     await o.page.reload();
     await launcherShown(o);

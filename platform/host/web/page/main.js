@@ -62,7 +62,10 @@ const page = {
   showWindow: (id, visible) => windows.show(id, visible),
   setWindowTitle: (id, title) => windows.setTitle(id, title),
   setIcon: (rgba, width, height) => windows.setIcon(rgba, width, height),
-  present: (...args) => windows.present(...args),
+  present: (...args) => {
+    windows.present(...args);
+    keepOfflineOnce();
+  },
   hasFocus: (id) => windows.hasFocus(id),
   setWindowFullscreen: (id, fullscreen) => windows.setFullscreen(id, fullscreen),
   isWindowFullscreen: (id) => windows.isFullscreen(id),
@@ -78,5 +81,13 @@ const page = {
   wakeAudio: () => audio.wake(),
 };
 
-keepOffline((text) => notes.tell(text));
+// The site is kept for playing offline once the launcher shows: on a first visit the
+// service worker's downloads then never hold back the page's own.
+let kept = false;
+function keepOfflineOnce() {
+  if (kept) return;
+  kept = true;
+  keepOffline((text) => notes.tell(text));
+}
+
 life.start(page);

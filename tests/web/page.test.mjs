@@ -658,27 +658,42 @@ async function withServeWeb(run) {
   }
 }
 
-test('make serve-web sends the precompressed files to a browser that takes them, and the page plays', async () => {
+test('make serve-web sends the precompressed files to a browser that takes them, answers 304 for a copy still good, and the page plays', async () => {
   await withServeWeb(async (url) => {
+    const request = (path, headers) => new Promise((resolve, reject) => {
+      httpGet(url + path, { headers }, (r) => {
+        const chunks = [];
+        r.on('data', (chunk) => chunks.push(chunk));
+        r.on('end', () => resolve({ status: r.statusCode, headers: r.headers, body: Buffer.concat(chunks) }));
+      }).on('error', reject);
+    });
     const raw = await readFile(join(SITE, 'gorvix.wasm'));
     const cases = [
       { accepts: 'gzip, deflate, br', coding: 'br', decode: brotliDecompressSync },
       { accepts: 'gzip;q=1.0, br;q=0', coding: 'gzip', decode: gunzipSync },
       { accepts: 'identity', coding: null, decode: (bytes) => bytes },
     ];
+    const tags = new Set();
     for (const { accepts, coding, decode } of cases) {
-      const response = await new Promise((resolve, reject) => {
-        httpGet(url + 'gorvix.wasm', { headers: { 'Accept-Encoding': accepts } }, (r) => {
-          const chunks = [];
-          r.on('data', (chunk) => chunks.push(chunk));
-          r.on('end', () => resolve({ headers: r.headers, body: Buffer.concat(chunks) }));
-        }).on('error', reject);
-      });
+      const response = await request('gorvix.wasm', { 'Accept-Encoding': accepts });
       assert.equal(response.headers['content-encoding'], coding || undefined, accepts);
       assert.equal(response.headers['content-type'], 'application/wasm', accepts);
       assert.equal(response.headers.vary, 'Accept-Encoding', accepts);
       assert.ok(decode(response.body).equals(raw), `${accepts}: the program as built`);
+      const { etag, 'last-modified': modified } = response.headers;
+      tags.add(etag);
+      for (const [asks, status] of [[{ 'If-None-Match': etag }, 304], [{ 'If-None-Match': `"x", W/${etag}` }, 304],
+                                    [{ 'If-None-Match': '"another"' }, 200], [{ 'If-Modified-Since': modified }, 304],
+                                    [{ 'If-Modified-Since': 'Sat, 01 Jan 2000 00:00:00 GMT' }, 200],
+                                    [{ 'If-None-Match': '"another"', 'If-Modified-Since': modified }, 200]]) {
+        const again = await request('gorvix.wasm', { 'Accept-Encoding': accepts, ...asks });
+        assert.equal(again.status, status, `${accepts}, ${JSON.stringify(asks)}`);
+        if (status === 304) assert.equal(again.body.length, 0, `${accepts}: a 304 sends no body`);
+      }
     }
+    assert.equal(tags.size, cases.length, 'each coding has its own tag');
+    const page = await request('', {});
+    assert.equal((await request('', { 'If-None-Match': page.headers.etag })).status, 304, 'the page at the folder\'s address');
     const opened = await openPage(browser, url);
     try {
       await launcherShown(opened);

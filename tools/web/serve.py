@@ -2,8 +2,12 @@
 """Serves the built page on 127.0.0.1 for trying it: python3 tools/web/serve.py SITE PORT.
 
 Any static file server serves the page; this one also isolates it from other origins
-(the two headers below), which gives the page the browser's finest clock, and sends a
-file's precompressed copy (FILE.br, FILE.gz beside it) to a browser that takes it."""
+(the two headers below), which gives the page the browser's finest clock, sends a
+file's precompressed copy (FILE.br, FILE.gz beside it) to a browser that takes it, and
+answers a browser that asks whether its copy of a file (of any coding) is still good
+with 304 when it is."""
+import datetime
+import email.utils
 import functools
 import http.server
 import os
@@ -39,25 +43,61 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
-            path = os.path.join(path, "index.html")
-        compressed = [(path + suffix, coding) for suffix, coding in ENCODINGS if os.path.isfile(path + suffix)]
-        if not compressed or not os.path.isfile(path):
+            index = os.path.join(path, "index.html")
+            if not self.path.partition("?")[0].endswith("/") or not os.path.isfile(index):
+                # The folder's address without its slash is redirected; one without a page listed.
+                return super().send_head()
+            path = index
+        if not os.path.isfile(path):
             return super().send_head()
+        copies = [(path + suffix, coding) for suffix, coding in ENCODINGS if os.path.isfile(path + suffix)]
         taken = accepted(self.headers.get("Accept-Encoding"))
-        chosen = next(((copy, coding) for copy, coding in compressed if coding in taken), (path, None))
+        chosen, coding = next(((copy, coding) for copy, coding in copies if coding in taken), (path, None))
         try:
-            body = open(chosen[0], "rb")
+            body = open(chosen, "rb")
         except OSError:
             return super().send_head()
+        status = os.fstat(body.fileno())
+        # Each copy has its own tag, so a browser that kept one coding never takes another for it.
+        tag = f'"{status.st_mtime_ns:x}-{status.st_size:x}{"-" + coding if coding else ""}"'
+        if self.unchanged(tag, status.st_mtime):
+            body.close()
+            self.send_response(304)
+            self.send_validators(tag, status.st_mtime, bool(copies))
+            self.end_headers()
+            return None
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Length", str(os.fstat(body.fileno()).st_size))
-        if chosen[1]:
-            self.send_header("Content-Encoding", chosen[1])
-        # A cache between keeps each coding apart.
-        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(status.st_size))
+        if coding:
+            self.send_header("Content-Encoding", coding)
+        self.send_validators(tag, status.st_mtime, bool(copies))
         self.end_headers()
         return body
+
+    def unchanged(self, tag, modified):
+        """Whether the browser's copy is the file's: its tag, or else its date, as the request names it."""
+        match = self.headers.get("If-None-Match")
+        if match is not None:
+            tags = [part.strip() for part in match.split(",")]
+            return "*" in tags or any(part.removeprefix("W/") == tag for part in tags)
+        since = self.headers.get("If-Modified-Since")
+        if since is None:
+            return False
+        try:
+            date = email.utils.parsedate_to_datetime(since)
+        except (TypeError, ValueError, IndexError):
+            return False
+        if date.tzinfo is None:
+            date = date.replace(tzinfo=datetime.timezone.utc)
+        return int(modified) <= date.timestamp()
+
+    def send_validators(self, tag, modified, compressed):
+        self.send_header("ETag", tag)
+        self.send_header("Last-Modified", self.date_time_string(int(modified)))
+        if compressed:
+            # A cache between keeps each coding apart.
+            self.send_header("Vary", "Accept-Encoding")
 
     def end_headers(self):
         for name, value in ISOLATED.items():

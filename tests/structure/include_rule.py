@@ -31,7 +31,9 @@ ALLOWED = {
     "platform/ddraw": ["platform/ddraw"] + USER,
     "platform/dsound": ["platform/dsound"] + USER,
     "platform/dinput": ["platform/dinput"] + USER,
-    "platform/entry": ["platform/entry", "platform/kernel", SDK],
+    # The process entries sit above everything: they answer the command line (in the
+    # words the hosts' own lines use) before they hand over to the game.
+    "platform/entry": ["platform/entry", "platform/kernel", HOST, SDK],
     HOST: [HOST],
     HOST + "/sdl": [HOST + "/sdl", HOST],
     HOST + "/headless": [HOST + "/headless", HOST],

@@ -577,23 +577,31 @@ function giveGamepad() {
   };
 }
 
-test('a gamepad plugged in starts a game with Start and walks the dragon; pulled out, it lets go', async () => {
+// The test pad's buttons (the standard mapping's numbers), pressed and let go.
+const padButton = (o, button, pressed) => o.page.evaluate((button, pressed) => {
+  window.testPad.buttons[button].pressed = pressed;
+}, button, pressed);
+async function padHold(o, button, ms) {
+  await padButton(o, button, true);
+  await pause(ms);
+  await padButton(o, button, false);
+}
+const PAD = { A: 0, BACK: 8, START: 9, DOWN: 13, LEFT: 14 };
+
+test('a gamepad alone passes the launcher, plays, lets go when pulled out, and quits once Back is held', async () => {
   const o = await open([], 1024, 768, giveGamepad);
   try {
-    await startGame(o);
+    await launcherShown(o);
+    await o.page.evaluate(() => window.testPlug(true));
+    // Down to EXIT, as Tab goes; Start presses the default button, PLAY, all the same.
+    await padHold(o, PAD.DOWN, 100);
+    await pause(100);
+    await padHold(o, PAD.START, 100);
+    await gameShown(o);
     await pause(300);
     const game = () => readWindow(o.page, 0);
-    const press = (button, pressed) => o.page.evaluate((button, pressed) => {
-      window.testPad.buttons[button].pressed = pressed;
-    }, button, pressed);
-    const hold = async (button, ms) => {
-      await press(button, true);
-      await pause(ms);
-      await press(button, false);
-    };
-    await o.page.evaluate(() => window.testPlug(true));
     // Start, then the d-pad.
-    const walked = await expectGameAndWalk(o, () => hold(9, 100), () => hold(14, 600));
+    const walked = await expectGameAndWalk(o, () => padHold(o, PAD.START, 100), () => padHold(o, PAD.LEFT, 600));
     // Pulled out with the stick held, briefly, before the walkers come near.
     await o.page.evaluate(() => { window.testPad.axes[0] = 0.9; });
     await pause(250);
@@ -606,6 +614,30 @@ test('a gamepad plugged in starts a game with Start and walks the dragon; pulled
     // Held, the dragon would walk some 70 px; standing, its centre sways by a few.
     const after = dragonX(await game());
     assert.ok(Math.abs(after - stopped) < 15, `a pad pulled out holds nothing: from x ${stopped.toFixed(1)} to ${after.toFixed(1)}`);
+
+    // Plugged in again: a short press of Back quits nothing, Back held for a second quits.
+    await o.page.evaluate(() => { window.testPlug(true); window.testPad.axes[0] = 0; });
+    await padHold(o, PAD.BACK, 300);
+    await pause(1200);
+    assert.equal(await o.page.evaluate(() => window.gorvix.state), 'running', 'a short press of Back quit');
+    await padButton(o, PAD.BACK, true);
+    await waitFor(o, () => window.gorvix.state === 'ended', 'the end of the program with Back held', 3000);
+  } finally {
+    await o.close();
+  }
+});
+
+test('over the page\'s message box a gamepad\'s A presses OK', async () => {
+  // The page runs the source it is given: the pad's, then sound taken away.
+  const o = await open([], 1024, 768, `(${giveGamepad})(); delete window.AudioContext; delete window.webkitAudioContext;`);
+  try {
+    await launcherShown(o);
+    await o.page.evaluate(() => window.testPlug(true));
+    await padHold(o, PAD.A, 100);  // PLAY has the focus
+    await waitFor(o, () => !document.querySelector('#message').hidden, 'the message box');
+    await padHold(o, PAD.A, 100);
+    await waitFor(o, () => document.querySelector('#message').hidden && window.gorvix.state === 'ended',
+                  'the box closed and the program ended');
   } finally {
     await o.close();
   }

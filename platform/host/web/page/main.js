@@ -47,7 +47,7 @@ const windows = new Windows(document.querySelector('#screen'), events, {
   changed: () => touch.update(),
 });
 const touch = new Touch(document, keys, windows);
-const gamepads = new Gamepads(events, { target, playing });
+const gamepads = new Gamepads(events, { target, playing, box });
 document.querySelector('#fullscreen').addEventListener('click', toggleFullscreen);
 
 const page = {

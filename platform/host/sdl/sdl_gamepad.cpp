@@ -92,6 +92,12 @@ int SdlGamepadWakeHandles(pollfd* handles, int room) {
   return count;
 }
 
+bool SdlGamepadAllHeard() {
+  for (const auto& [id, pad] : Open())
+    if (pad.wake < 0) return false;
+  return true;
+}
+
 void SdlGamepadTakeWakeHandles() {
   char discard[4096];
   for (const auto& [id, pad] : Open())

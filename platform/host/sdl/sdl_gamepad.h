@@ -16,5 +16,7 @@ bool SdlGamepadEvent(const SDL_Event& event, HostWindow focus);
 // desktop's connection (SDL reads its pads only when asked for events): up to room of
 // them into handles, how many there are as the result.
 int SdlGamepadWakeHandles(pollfd* handles, int room);
+// Whether every open pad has such a file (pads that have none must be looked at).
+bool SdlGamepadAllHeard();
 // Takes what woke a wait from those files; SDL reads the pads' events from its own.
 void SdlGamepadTakeWakeHandles();

@@ -43,6 +43,11 @@ void HostWaitForEvent(uint64_t untilCount) {
     constexpr int kMostPads = 8;
     pollfd handles[1 + kMostPads] = {{connection, POLLIN, 0}};
     const int pads = SdlGamepadWakeHandles(handles + 1, kMostPads);
+    // A pad with no file to sleep on (a virtual one, or a device we may not read) is
+    // looked at every few milliseconds instead.
+    constexpr long kUnheardPadNanoseconds = 8'000'000;
+    if (!SdlGamepadAllHeard() && (wait.tv_sec > 0 || wait.tv_nsec > kUnheardPadNanoseconds))
+      wait = {0, kUnheardPadNanoseconds};
     ppoll(handles, 1 + pads, &wait, nullptr);
     if (pads) SdlGamepadTakeWakeHandles();
     return;

@@ -37,18 +37,13 @@ Pads& ThePads() {
   return pads;
 }
 
-void SendKey(HostWindow window, uint8_t dik, bool down) {
+// A key's press or release, or, for a control named, the pad's own event of it.
+void Send(HostWindow window, bool down, uint8_t dik, GamepadControl control = GamepadControl::Count) {
+  const bool key = control == GamepadControl::Count;
   HostEvent event;
-  event.type = down ? HOST_EVENT_KEY_DOWN : HOST_EVENT_KEY_UP;
+  event.type = key ? (down ? HOST_EVENT_KEY_DOWN : HOST_EVENT_KEY_UP) : (down ? HOST_EVENT_GAMEPAD_DOWN : HOST_EVENT_GAMEPAD_UP);
   event.window = window;
   event.dik = dik;
-  HostDeliverEvent(event);
-}
-
-void SendControl(HostWindow window, GamepadControl control, bool down) {
-  HostEvent event;
-  event.type = down ? HOST_EVENT_GAMEPAD_DOWN : HOST_EVENT_GAMEPAD_UP;
-  event.window = window;
   event.pad = control;
   HostDeliverEvent(event);
 }
@@ -98,7 +93,7 @@ void HostGamepadControl(HostWindow window, int pad, GamepadControl control, bool
     held.dialog = ThePads().dialogs.count(window) != 0;
   }
   if (held.dialog) {
-    SendControl(held.window, control, down);
+    Send(held.window, down, 0, control);
     return;
   }
   if (control == GamepadControl::Back) {
@@ -110,7 +105,7 @@ void HostGamepadControl(HostWindow window, int pad, GamepadControl control, bool
   if (!dik) return;
   int& holders = ThePads().holders[dik];
   holders += down ? 1 : -1;
-  if ((down && holders == 1) || (!down && holders == 0)) SendKey(held.window, dik, down);
+  if ((down && holders == 1) || (!down && holders == 0)) Send(held.window, down, dik);
 }
 
 void HostGamepadStickX(HostWindow window, int pad, int value) {
@@ -134,7 +129,7 @@ void HostGamepadPump() {
     if (now - state.backSince < kGamepadQuitHoldSeconds * HostClockFrequency()) continue;
     // Held long enough: ESC, pressed and let go, as the player would quit from the keyboard.
     state.backSent = true;
-    SendKey(back.window, kEscape, true);
-    SendKey(back.window, kEscape, false);
+    Send(back.window, true, kEscape);
+    Send(back.window, false, kEscape);
   }
 }

@@ -30,6 +30,7 @@
 #include "tests/support/bmp_builder.h"
 #include "tests/support/child_process.h"
 #include "tests/support/not_a_file.h"
+#include "tests/support/virtual_pad.h"
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 
@@ -627,14 +628,7 @@ class VirtualPad {
  public:
   void Attach() {
     SdlGamepadStart();
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Virtual pad";
-    pad_ = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
+    pad_ = AttachVirtualPad();
     ASSERT_NE(pad_, nullptr) << SDL_GetError();
   }
   // Pressed at a moment and let go a while later.

@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/host/sdl/sdl_window.h"
+#include "tests/support/virtual_pad.h"
 
 namespace {
 // An Xvfb of its own, on the display number it picks, for as long as the test runs.
@@ -63,13 +66,7 @@ TEST(SdlGamepadWait, APadsPressWakesAWaitOnTheDesktopsConnection) {
   const HostWindow window = HostCreateWindow(desc);
   ASSERT_NE(window, 0u) << SDL_GetError();
 
-  SDL_VirtualJoystickDesc pad;
-  SDL_zero(pad);
-  pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  pad.naxes = SDL_CONTROLLER_AXIS_MAX;
-  pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  SDL_Joystick* joystick = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&pad));
+  SDL_Joystick* joystick = AttachVirtualPad();
   ASSERT_NE(joystick, nullptr) << SDL_GetError();
   HostPumpEventsNow();  // the host opens the pad it was told of
   HostAddEventSink(Record, nullptr);

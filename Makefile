@@ -119,7 +119,7 @@ dist-windows: windows
 WINDOWS_32_BUILD ?= build-windows-i686
 test-windows: dist-windows configure
 	@cmake --build $(BUILD) -j $(JOBS) --target wine_replay_check
-	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target gorvix_other_rc replay_driver message_box_answer
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target gorvix_other_rc replay_driver message_box_text
 	@cmake -S . -B $(WINDOWS_32_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
 	  $(WERROR) -DGORVIX_MINGW_TRIPLE=i686-w64-mingw32 >/dev/null
 	@cmake --build $(WINDOWS_32_BUILD) -j $(JOBS) --target gorvix gorvix_other_rc

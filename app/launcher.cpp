@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/startup_report.h"
 #include "game/game_objects.h"
 #include "resources/resource.h"
 
@@ -149,6 +150,6 @@ HRESULT CheckDisplayMode() {
   char text[100];
   LoadStringA(GetModuleHandleA(nullptr), IDS_DISPLAY_MODE_CAPTION, caption, sizeof caption);
   LoadStringA(GetModuleHandleA(nullptr), IDS_DISPLAY_MODE_TEXT, text, sizeof text);
-  MessageBoxA(nullptr, text, caption, MB_OK);
+  ShowStartupBox(nullptr, text, caption, MB_OK);
   return E_FAIL;
 }

@@ -22,6 +22,16 @@ IDirectDrawSurface7* gVictoryScreen = nullptr;
 IDirectDrawSurface7* gIntroScreen = nullptr;
 
 namespace {
+HWND gScreenWindow = nullptr;
+
+// Before a box of start-up: the desktop's mode back, then the screen shared again, so
+// that the box is drawn over the desktop and not behind the game's picture.
+void GiveBackScreen() {
+  if (!gDirectDraw) return;
+  gDirectDraw->RestoreDisplayMode();
+  gDirectDraw->SetCooperativeLevel(gScreenWindow, DDSCL_NORMAL);
+}
+
 // Restore and redraw one picture surface; a screen whose load failed has nothing to restore.
 void RestorePicture(IDirectDrawSurface7* surface, LPCSTR name) {
   if (!surface) return;
@@ -47,6 +57,8 @@ HRESULT InitDisplay(HWND window) {
   if (FAILED(hr)) return ReportStartupFailure("creating the DirectDraw object", hr);
   hr = gDirectDraw->SetCooperativeLevel(window, DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE);
   if (FAILED(hr)) return ReportStartupFailure("taking the screen for the game window", hr);
+  gScreenWindow = window;
+  SetScreenGiveBack(GiveBackScreen);
   hr = gDirectDraw->SetDisplayMode(kScreenWidth, kScreenHeight, kScreenBitsPerPixel, 0, 0);
   if (FAILED(hr)) return ReportStartupFailure("setting the display mode 800 x 600 x 8", hr);
 

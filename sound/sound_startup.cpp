@@ -14,7 +14,7 @@ void ShowSoundDeviceError() {
   char text[128];
   LoadStringA(instance, IDS_SOUND_DEVICE_CAPTION, caption, sizeof caption);
   LoadStringA(instance, IDS_SOUND_DEVICE_TEXT, text, sizeof text);
-  MessageBoxA(GetActiveWindow(), text, caption, MB_OK);
+  ShowStartupBox(GetActiveWindow(), text, caption, MB_OK);
 }
 
 void LoadEffect(SoundEffect* effect, const char* path) {
@@ -27,12 +27,12 @@ HRESULT InitSound(HWND window) {
   HRESULT result = DirectSoundCreate(nullptr, &gDirectSound, nullptr);
   if (FAILED(result)) {
     ShowSoundDeviceError();
-    return ReportStartupFailure("opening the sound device", result);
+    return ReportShownStartupFailure("opening the sound device", result);
   }
   result = gDirectSound->SetCooperativeLevel(window, DSSCL_NORMAL);
   if (FAILED(result)) {
     ShowSoundDeviceError();
-    return ReportStartupFailure("setting the sound device's cooperative level", result);
+    return ReportShownStartupFailure("setting the sound device's cooperative level", result);
   }
   // An effect whose file cannot be used stays silent; the game plays on without it,
   // and the player learns why.

@@ -61,6 +61,15 @@ void LeaveExclusiveMode(DirectDrawObject& display) {
   display.exclusive = false;
   if (gExclusiveOwner == &display) gExclusiveOwner = nullptr;
 }
+
+void ChangeMode(DirectDrawObject& display, int width, int height) {
+  if (width == display.modeWidth && height == display.modeHeight) return;
+  // Surfaces made for the old mode are lost for good: their size no longer fits.
+  display.modeWidth = width;
+  display.modeHeight = height;
+  ++display.modeSerial;
+  display.LoseSurfaces();
+}
 }  // namespace
 
 const std::vector<DisplayModeInfo>& EmulatedDisplayModes() {
@@ -202,13 +211,14 @@ HRESULT IDirectDraw7::SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBPP,
            static_cast<DWORD>(m.bitsPerPixel) == dwBPP;
   });
   if (!offered || (dwRefreshRate != 0 && dwRefreshRate != 60)) return DDERR_INVALIDMODE;
-  if (static_cast<int>(dwWidth) != self->modeWidth || static_cast<int>(dwHeight) != self->modeHeight) {
-    // Surfaces made for the old mode are lost for good: their size no longer fits.
-    self->modeWidth = static_cast<int>(dwWidth);
-    self->modeHeight = static_cast<int>(dwHeight);
-    ++self->modeSerial;
-    self->LoseSurfaces();
-  }
+  ChangeMode(*self, static_cast<int>(dwWidth), static_cast<int>(dwHeight));
+  return DD_OK;
+}
+
+HRESULT IDirectDraw7::RestoreDisplayMode() {
+  DirectDrawObject* self = ObjectOf(this);
+  if (gExclusiveOwner && gExclusiveOwner != self) return DDERR_NOEXCLUSIVEMODE;
+  ChangeMode(*self, kDesktopModeWidth, kDesktopModeHeight);
   return DD_OK;
 }
 

@@ -67,6 +67,10 @@ struct DirectDrawPaletteObject : IDirectDrawPalette {
   mutable NearestColorCache matches;  // GDI's colour matching into these entries
 };
 
+// The desktop's display mode, which a display object has until SetDisplayMode.
+constexpr int kDesktopModeWidth = 800;
+constexpr int kDesktopModeHeight = 600;
+
 struct DirectDrawObject : IDirectDraw7 {
   ULONG refs = 1;
   int display = 0;
@@ -75,8 +79,8 @@ struct DirectDrawObject : IDirectDraw7 {
   DWORD cooperativeFlags = 0;
   bool exclusive = false;
   bool minimized = false;
-  int modeWidth = 800;
-  int modeHeight = 600;
+  int modeWidth = kDesktopModeWidth;
+  int modeHeight = kDesktopModeHeight;
   unsigned modeSerial = 1;
   std::vector<DirectDrawSurfaceObject*> surfaces;  // every live surface it made
   DirectDrawSurfaceObject* primary = nullptr;

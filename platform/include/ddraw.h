@@ -197,6 +197,7 @@ struct IDirectDraw7 {
   HRESULT STDMETHODCALLTYPE EnumDisplayModes(DWORD dwFlags, LPDDSURFACEDESC2 lpDDSurfaceDesc2, LPVOID lpContext,
                                              LPDDENUMMODESCALLBACK2 lpEnumModesCallback);
   HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hWnd, DWORD dwFlags);
+  HRESULT STDMETHODCALLTYPE RestoreDisplayMode();
   HRESULT STDMETHODCALLTYPE SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBPP, DWORD dwRefreshRate,
                                            DWORD dwFlags);
 

@@ -233,7 +233,8 @@ Outcome RunProgram(const Script& script) {
     o.secondsAtEnd = static_cast<double>(HostClockCount()) / kHeadlessClockFrequency;
     o.objectsDeletedAtEnd = gPlayer == nullptr && gEnemies == nullptr && gDirectDraw == nullptr;
     for (const auto& box : HeadlessMessageBoxes())
-      o.boxes.push_back(box.caption + "|" + box.text + "|" + std::to_string(box.owner));
+      o.boxes.push_back(box.caption + "|" + box.text + "|" + std::to_string(box.owner) +
+                        (box.overFullScreen ? "|over the full screen" : ""));
     std::fflush(stderr);
     std::rewind(errors);
     char chunk[4096];
@@ -472,6 +473,8 @@ TEST(Program, NoAudioDeviceWithSoundOnShowsItsBoxAndEndsWithOne) {
   ASSERT_EQ(o.boxes.size(), 1u);
   EXPECT_EQ(o.boxes[0].substr(0, o.boxes[0].find('|')), "SOUND DEVICE ERROR");
   EXPECT_NE(o.boxes[0].find("Couldn't initialize sound device. Try again with sound disabled."), std::string::npos);
+  // The game had taken the screen: it gives it back first, so that the box is seen.
+  EXPECT_EQ(o.boxes[0].find("over the full screen"), std::string::npos) << o.boxes[0];
   EXPECT_NE(o.errors.find("sound device"), std::string::npos) << o.errors;
 }
 

@@ -1,9 +1,10 @@
 """The Windows build played under Wine, from the unpacked zip: the launcher, a typed name,
 Enter, the intro, F1, the dragon walking, the name on the status panel, ESC with exit
 status 0; the same launcher with the other resource compiler's resources; the launcher
-at 150 % laid out larger and the game in its mode; and a missing, cut-short or oversized
-background ending start-up with its line, on standard error and in a message box, and
-exit status 1, without a crash."""
+at 150 % laid out larger and the game in its mode; a missing, cut-short or oversized
+background ending start-up with its line, on standard error and in a message box drawn
+whole over the desktop, which Enter answers, and exit status 1, without a crash; and a
+sound device that cannot be opened telling so in its one box."""
 import argparse
 import os
 import shutil
@@ -25,13 +26,19 @@ DIALOG_FACE = (245, 245, 245)
 ACTIVE_CAPTION = (50, 150, 250)
 
 
+# ALSA with no device at all: Wine then has no sound device to open.
+NO_SOUND = """pcm.!default { type hw card 97 }
+ctl.!default { type hw card 97 }
+"""
+
+
 class Program:
     """gorvix.exe under Wine in a working folder; its desktop is one X window."""
 
-    def __init__(self, test, exe, workdir):
+    def __init__(self, test, exe, workdir, settings=None):
         self.test, self.display = test, test.display
         self.errors_file = tempfile.TemporaryFile()
-        self.process = test.wine.run([exe], workdir, self.display, stdout=self.errors_file,
+        self.process = test.wine.run([exe], workdir, self.display, settings=settings, stdout=self.errors_file,
                                      stderr=self.errors_file)
         test.addCleanup(self.errors_file.close)
         test.addCleanup(self.kill)
@@ -128,6 +135,53 @@ def dialog_width(pixel, w, h):
         if xs:
             widths.append(max(xs) - min(xs))
     return max(widths, default=0)
+
+
+def is_ink(p):
+    return max(p) < 100
+
+
+def message_box(pixel, w, h):
+    """The face of the active message box below its caption, as (left, top, right,
+    bottom), or None."""
+    rows = [y for y in range(h) if count(pixel, 0, y, w, y + 1, lambda p: p == ACTIVE_CAPTION) > 40]
+    if not rows:
+        return None
+    xs = [x for x in range(w) if pixel(x, rows[0] + 2) == ACTIVE_CAPTION]
+    left, right, top = min(xs), max(xs), rows[-1] + 1
+    bottom = top
+    while bottom < h and pixel(left + 4, bottom) == DIALOG_FACE:
+        bottom += 1
+    return left, top, right, bottom
+
+
+def box_button(pixel, left, top, right, bottom):
+    """The lowest button in the box, as (left, top, right, bottom), or None: its frame's
+    top and bottom rows are the box's only rows that something other than the face
+    crosses in one piece, 30 to 150 pixels long."""
+    edges = []
+    for y in range(top, bottom):
+        xs = [x for x in range(left + 4, right - 4) if pixel(x, y) != DIALOG_FACE]
+        if 30 <= len(xs) <= 150 and xs[-1] - xs[0] + 1 == len(xs):
+            edges.append((y, xs[0], xs[-1]))
+    if len(edges) < 2 or edges[-1][0] - edges[0][0] < 12:
+        return None
+    return edges[0][1], edges[0][0], edges[0][2], edges[-1][0]
+
+
+def box_readable(pixel, w, h):
+    """A message box with its text above a button that holds a word, all drawn on the
+    face: a box left blank shows its frame and caption only."""
+    box = message_box(pixel, w, h)
+    if not box or box[3] - box[1] < 40:
+        return False
+    left, top, right, bottom = box
+    button = box_button(pixel, *box)
+    if not button:
+        return False
+    text = count(pixel, left + 4, top, right - 4, button[1] - 2, is_ink, 1)
+    word = count(pixel, button[0] + 3, button[1] + 3, button[2] - 3, button[3] - 2, is_ink, 1)
+    return text > 60 and word > 10
 
 
 # The system's DPI, as Windows' display settings set it.
@@ -274,38 +328,67 @@ class WineSmoke(unittest.TestCase):
             with self.subTest(name):
                 self.background_refused(length, said)
 
-    def background_refused(self, length, said):
-        """Start-up with resource/background.bmp made length bytes long (cut, or grown
-        with a hole), or without it (None): its line on standard error and in a box."""
-        workdir = tempfile.mkdtemp(prefix="gorvix-windows-bg-")
+    def copy_of_the_game(self):
+        """gorvix.exe with its resource/ in a folder of the test's own."""
+        workdir = tempfile.mkdtemp(prefix="gorvix-windows-copy-")
         self.addCleanup(shutil.rmtree, workdir, True)
         shutil.copytree(os.path.join(self.folder, "resource"), os.path.join(workdir, "resource"))
-        background = os.path.join(workdir, "resource", "background.bmp")
-        if length is None:
-            os.remove(background)
-        else:
-            os.truncate(background, length)
-        exe = shutil.copy(os.path.join(self.folder, "gorvix.exe"), workdir)
-        program, desktop = self.launcher(exe, workdir)
-        program.keys("Return")
-        # The box is drawn inside Wine's desktop, out of X's sight: a program beside the
-        # game finds it, reads its text and presses OK, as a player would.
-        box = self.wine.run([ARGS.message_box_answer, "Gorvix", "30"], workdir, self.display,
+        return shutil.copy(os.path.join(self.folder, "gorvix.exe"), workdir), workdir
+
+    def answer_the_box(self, program, desktop, workdir, caption):
+        """Once PLAY started the game: the box that ends start-up, whole over the desktop
+        (the game has given the screen back), its text, and Enter; the program then ends,
+        with no box after it. What the box said."""
+        # The box's text, read from inside Wine's desktop once the box is there (the
+        # launcher, gone by then, is no box of the caption's).
+        box = self.wine.run([ARGS.message_box_text, caption, "30"], workdir, self.display,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         shown, unsaid = box.communicate(timeout=60)
         self.assertEqual(box.returncode, 0, unsaid.decode(errors="replace") + program.errors())
-        shown = shown.decode(errors="replace").strip()
-        print("the message box said:", shown, file=sys.stderr)
+        program.wait_for(desktop, "a message box with its text and its OK button", box_readable, timeout=15)
+        program.focus(desktop)
+        program.keys("Return")
         status = program.wait()
         errors = program.errors()
         print(errors.strip(), file=sys.stderr)
         self.assertNotIn("Unhandled", errors, "the program crashed")
         self.assertEqual(status, 1, errors)
+        return shown.decode(errors="replace").strip()
+
+    def background_refused(self, length, said):
+        """Start-up with resource/background.bmp made length bytes long (cut, or grown
+        with a hole), or without it (None): its line on standard error and in a box."""
+        exe, workdir = self.copy_of_the_game()
+        background = os.path.join(workdir, "resource", "background.bmp")
+        if length is None:
+            os.remove(background)
+        else:
+            os.truncate(background, length)
+        program, desktop = self.launcher(exe, workdir)
+        program.keys("Return")
+        shown = self.answer_the_box(program, desktop, workdir, "Gorvix")
+        print("the message box said:", shown, file=sys.stderr)
+        errors = program.errors()
         self.assertIn(said, errors)
         self.assertIn("resource/background.bmp", errors)
         # The box says what the line says.
         line = next(line for line in errors.splitlines() if "resource/background.bmp" in line)
         self.assertEqual(shown, line.strip())
+
+    def test_a_sound_device_that_cannot_be_opened_is_told_in_one_box(self):
+        exe, workdir = self.copy_of_the_game()
+        settings = os.path.join(workdir, "no-sound.conf")
+        with open(settings, "w") as f:
+            f.write(NO_SOUND)
+        program = Program(self, exe, workdir, {"ALSA_CONFIG_PATH": settings})
+        desktop = program.desktop()
+        program.wait_for(desktop, "the launcher", launcher_shown)
+        program.focus(desktop)
+        program.keys("Return")
+        shown = self.answer_the_box(program, desktop, workdir, "SOUND DEVICE ERROR")
+        self.assertEqual(shown, "Couldn't initialize sound device. Try again with sound disabled.")
+        # The line is still written, for whoever reads the program's output.
+        self.assertIn("gorvix: start-up failed: opening the sound device", program.errors())
 
 
 def main():
@@ -313,7 +396,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zip", required=True)
     parser.add_argument("--other-exe", required=True)
-    parser.add_argument("--message-box-answer", required=True)
+    parser.add_argument("--message-box-text", required=True)
     parser.add_argument("--work", required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], "-v", *rest])

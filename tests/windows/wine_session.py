@@ -103,8 +103,11 @@ class Wine:
             env["DISPLAY"] = display.name
         return env
 
-    def run(self, args, cwd, display=None, **kwargs):
-        return subprocess.Popen([self.wine, *args], cwd=cwd, env=self.env(display), **kwargs)
+    def run(self, args, cwd, display=None, settings=None, **kwargs):
+        """The program in Wine, with settings added to its environment."""
+        env = self.env(display)
+        env.update(settings or {})
+        return subprocess.Popen([self.wine, *args], cwd=cwd, env=env, **kwargs)
 
     def close(self):
         subprocess.run([self.wineserver, "-k"], env=self.env(), stdout=subprocess.DEVNULL,

@@ -30,6 +30,7 @@ struct HeadlessMessageBox {
   HostWindow owner;
   std::string caption;
   std::string text;
+  bool overFullScreen;  // a window was full screen when it came, and would hide it
 };
 const std::vector<HeadlessMessageBox>& HeadlessMessageBoxes();
 

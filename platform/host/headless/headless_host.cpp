@@ -190,7 +190,9 @@ void HeadlessSetFocus(HostWindow window, bool focused) {
 }
 
 void HostShowMessageBox(HostWindow owner, const char* caption, const char* text) {
-  TheHost().boxes.push_back({owner, caption ? caption : "", text ? text : ""});
+  const bool overFullScreen = std::any_of(TheHost().windows.begin(), TheHost().windows.end(),
+                                          [](const auto& w) { return w.second.exists && w.second.fullscreen; });
+  TheHost().boxes.push_back({owner, caption ? caption : "", text ? text : "", overFullScreen});
 }
 const std::vector<HeadlessMessageBox>& HeadlessMessageBoxes() { return TheHost().boxes; }
 

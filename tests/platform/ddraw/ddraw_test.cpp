@@ -249,6 +249,30 @@ TEST_F(DirectDrawTest, CooperativeLevelFlagsAreChecked) {
   EXPECT_FALSE(HostWindowIsFullscreen(WindowHost(window)));
 }
 
+TEST_F(DirectDrawTest, RestoringTheDisplayModeGoesBackToTheDesktopsAndLosesOtherModesSurfaces) {
+  ASSERT_EQ(display->SetDisplayMode(640, 480, 8, 0, 0), DD_OK);
+  MakeChain();
+  ASSERT_EQ(display->RestoreDisplayMode(), DD_OK);
+  EXPECT_EQ(primary->IsLost(), DDERR_SURFACELOST) << "a surface of 640 x 480 no longer fits";
+  back->Release();
+  primary->Release();
+  back = primary = nullptr;
+  MakeChain();
+  DDSURFACEDESC2 desc = {};
+  desc.dwSize = sizeof desc;
+  ASSERT_EQ(primary->GetSurfaceDesc(&desc), DD_OK);
+  EXPECT_EQ(desc.dwWidth, 800u);
+  EXPECT_EQ(desc.dwHeight, 600u);
+  // In the desktop's mode already, nothing is lost.
+  ASSERT_EQ(display->RestoreDisplayMode(), DD_OK);
+  EXPECT_EQ(primary->IsLost(), DD_OK);
+  // Only the holder of exclusive mode changes the mode.
+  IDirectDraw7* other = nullptr;
+  ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&other), IID_IDirectDraw7, nullptr), DD_OK);
+  EXPECT_EQ(other->RestoreDisplayMode(), DDERR_NOEXCLUSIVEMODE);
+  other->Release();
+}
+
 TEST_F(DirectDrawTest, BlitsWhoseRectanglesDoNotFitFailAndWriteNothing) {
   IDirectDrawSurface7* dest = MakeOffscreenSurface(display, 40, 30);
   IDirectDrawSurface7* src = MakeOffscreenSurface(display, 10, 8);

@@ -1,8 +1,8 @@
-// Reads and answers a program's message box under Wine, where the box is drawn inside
-// the virtual desktop and no X tool can see it: waits for a top-level dialog of the given
-// caption that has a message box's text, prints that text, and presses its OK.
-//   message_box_answer <caption> <seconds>
-// exits 0 once it pressed OK, 1 when no such box came in time.
+// Reads a program's message box under Wine, from inside the virtual desktop: waits for a
+// top-level dialog of the given caption that has a message box's text and its OK
+// button, and prints that text; the test answers the box as a player would.
+//   message_box_text <caption> <seconds>
+// exits 0 once it found the box, 1 when no such box came in time.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,7 +49,7 @@ BOOL CALLBACK FindBox(HWND window, LPARAM param) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: message_box_answer <caption> <seconds>\n");
+    std::fprintf(stderr, "usage: message_box_text <caption> <seconds>\n");
     return 2;
   }
   const ULONGLONG deadline = GetTickCount64() + 1000ull * std::atoi(argv[2]);
@@ -57,13 +57,11 @@ int main(int argc, char** argv) {
   search.caption = argv[1];
   while (EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search)), !search.box) {
     if (GetTickCount64() > deadline) {
-      std::fprintf(stderr, "message_box_answer: no message box \"%s\" came\n", argv[1]);
+      std::fprintf(stderr, "message_box_text: no message box \"%s\" came\n", argv[1]);
       return 1;
     }
     Sleep(100);
   }
   std::printf("%s\n", search.text.c_str());
-  std::fflush(stdout);
-  SendMessageA(GetDlgItem(search.box, IDOK), BM_CLICK, 0, 0);
   return 0;
 }

@@ -29,10 +29,12 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser.close(); });
 
-// replaced: files served with other bytes; touch: the page on a touch screen.
-async function open(hidden = [], width = 1024, height = 768, beforeLoad = null, { replaced = {}, touch = false } = {}) {
+// replaced: files served with other bytes; touch: the page on a touch screen, ratio its
+// device pixels to a CSS pixel.
+async function open(hidden = [], width = 1024, height = 768, beforeLoad = null,
+                    { replaced = {}, touch = false, ratio = 1 } = {}) {
   const site = await serveSite(SITE, hidden, replaced);
-  const opened = await openPage(browser, site.url, width, height, beforeLoad, touch);
+  const opened = await openPage(browser, site.url, width, height, beforeLoad, touch, ratio);
   opened.site = site;
   opened.close = async () => { await opened.page.close(); await site.close(); };
   return opened;
@@ -559,6 +561,65 @@ test('on a touch screen the launcher and the game play by touch alone', async ()
     assert.equal(overlap, 0, 'no control over the picture on a wide screen');
   } finally {
     await o.close();
+  }
+});
+
+// The launcher's control of boxes (launcher.json) in the page's coordinates.
+const onPage = (shown, [left, top, width, height]) =>
+  [shown.box.x + (left + width / 2) * shown.box.width / shown.width,
+   shown.box.y + (top + height / 2) * shown.box.height / shown.height];
+
+// Waits until part of the game's picture at (x, y) shows the golden picture of its size.
+async function expectPart(o, name, x, y, timeout = 3000) {
+  const want = await readPng(golden(name));
+  const until = Date.now() + timeout;
+  let diff;
+  do {
+    const shown = await readWindow(o.page, 0);
+    const part = { width: want.width, height: want.height, rgba: Buffer.alloc(want.rgba.length) };
+    for (let row = 0; row < want.height; ++row)
+      shown.rgba.copy(part.rgba, row * want.width * 4, ((y + row) * shown.width + x) * 4,
+                      ((y + row) * shown.width + x + want.width) * 4);
+    diff = difference(part, want);
+    if (diff.count === 0) return;
+    await pause(50);
+  } while (Date.now() < until);
+  assert.equal(diff.count, 0, `${diff.count} pixels differ from ${name}, the first at ${JSON.stringify(diff.first)}`);
+}
+
+test('text inserted without keys reaches the name field after a tap on a phone and a click on a desktop',
+     { skip: BROWSER === 'firefox' && 'inserting text is the Chrome DevTools Protocol\'s' }, async () => {
+  const boxes = JSON.parse(await readFile(golden('launcher.json'), 'utf8'));
+  const cases = [
+    { what: 'a phone', size: [667, 375], touch: true, ratio: 2,
+      point: (o, at) => o.page.touchscreen.tap(...at), newGame: (o) => touchHold(o, 'New game', 100) },
+    { what: 'a desktop', size: [1024, 768], touch: false, ratio: 1,
+      point: (o, at) => o.page.mouse.click(...at), newGame: (o) => o.page.keyboard.press('F1') },
+  ];
+  for (const { what, size, touch, ratio, point, newGame } of cases) {
+    const o = await open([], ...size, null, { touch, ratio });
+    try {
+      await launcherShown(o);
+      await point(o, onPage(await readWindow(o.page, 0), boxes.name));
+      for (let i = 0; i < 'Player1'.length; ++i) await o.page.keyboard.press('Backspace');
+      // As input methods send it: a word, a letter composed and then replaced by what was
+      // meant (one letter of two UTF-16 units, rubbed out whole), and letters beyond the
+      // program's code page.
+      const cdp = await o.page.createCDPSession();
+      await cdp.send('Input.insertText', { text: 'Jörg ' });
+      await cdp.send('Input.imeSetComposition', { text: '\u{1F409}', selectionStart: 2, selectionEnd: 2 });
+      await cdp.send('Input.insertText', { text: 'Ñandú' });
+      await cdp.send('Input.insertText', { text: ' \u2603' });
+      await point(o, onPage(await readWindow(o.page, 0), boxes.play));
+      await gameShown(o);
+      await newGame(o);
+      await expectPart(o, 'panel-name.png', 0, 505);
+    } catch (error) {
+      error.message = `${what}: ${error.message}`;
+      throw error;
+    } finally {
+      await o.close();
+    }
   }
 });
 

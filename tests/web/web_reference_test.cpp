@@ -1,6 +1,7 @@
 // The launcher as the page must show it, drawn by the headless host with the web host's
 // device names: first as it opens, then with a name typed after two Tabs. Also the
-// place of the controls the page tests click, in the launcher's own pixels.
+// place of the controls the page tests click, in the launcher's own pixels, and the
+// first line of the status panel with the name the page tests type.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/launcher.h"
+#include "platform/gdi/font.h"
 #include "platform/host/headless/headless_audio.h"
 #include "resources/resource.h"
 #include "tests/support/dialog_script.h"
@@ -94,4 +96,17 @@ TEST_F(WebReference, LauncherWithANameTypedAfterTwoTabs) {
   script.Key(dik::kTab).Key(dik::kTab).Type("Zed").Then([&](HWND dialog) { shown = Shown(dialog); });
   Run();
   ExpectGolden(shown, "launcher-named.png");
+}
+
+// The status panel's first line, (0, 505)-(200, 517) of the game's picture: the name in
+// the game's own font, white on the panel's black, in the program's code page, where a
+// letter beyond it reads as '?'.
+TEST(WebReferencePanel, TheNameTypedOnThePanel) {
+  const char* name = "J\xF6rg \xD1" "and\xFA ?";
+  Picture shown;
+  shown.width = 200;
+  shown.height = kFontLineHeight;
+  shown.argb.assign(static_cast<size_t>(shown.width) * shown.height, 0xFF000000u);
+  FontDrawText(shown.argb.data(), shown.width, shown.height, shown.width, 10, 0, name, -1, 0xFFFFFFFFu, FontFace::Bold);
+  ExpectGolden(shown, "panel-name.png");
 }

@@ -35,6 +35,9 @@ export class Keys {
       }
       return;
     }
+    // Keys that an input method or a dead key takes for a letter it composes are its
+    // own: the letter comes as text (typing.js).
+    if (e.isComposing || e.key === 'Dead' || e.key === 'Process') return;
     const code = e.code || CODES_OF_KEYS[e.key];
     if (!this.playing() || BROWSER_KEYS.has(code) || e.metaKey) return;
     // Alt+Enter switches full screen, as on the desktop; it never reaches the program.

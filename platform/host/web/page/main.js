@@ -3,6 +3,7 @@
 import { EventQueue } from './host_events.js';
 import { Keys } from './keys.js';
 import { Touch } from './touch.js';
+import { Typing } from './typing.js';
 import { Gamepads } from './gamepad.js';
 import { Windows } from './windows.js';
 import { toggleFullscreen } from './layout.js';
@@ -44,9 +45,13 @@ const keys = new Keys(events, { target, playing, box, fullscreen: toggleFullscre
 const windows = new Windows(document.querySelector('#screen'), events, {
   playing,
   release: () => keys.release(),
-  changed: () => touch.update(),
+  changed: () => {
+    touch.update();
+    typing.update();
+  },
 });
 const touch = new Touch(document, keys, windows);
+const typing = new Typing(document, keys, windows);
 const gamepads = new Gamepads(events, { target, playing, box });
 document.querySelector('#fullscreen').addEventListener('click', toggleFullscreen);
 

@@ -489,7 +489,7 @@ async function control(o, label) {
   const handle = await o.page.$(`button[aria-label="${label}"]`);
   assert.ok(handle, `a control labelled ${label}`);
   const box = await handle.boundingBox();
-  assert.ok(box && box.width >= 40 && box.height >= 40, `${label} is sized for a thumb`);
+  assert.ok(box && box.width >= 44 && box.height >= 44, `${label} is sized for a thumb`);
   return [box.x + box.width / 2, box.y + box.height / 2];
 }
 
@@ -559,6 +559,107 @@ test('on a touch screen the launcher and the game play by touch alone', async ()
       }).length;
     });
     assert.equal(overlap, 0, 'no control over the picture on a wide screen');
+  } finally {
+    await o.close();
+  }
+});
+
+// What the page shows on a touch screen, in CSS px: the header's box, whether the hint
+// to turn shows, the first window's canvas, and every button shown with its label.
+const touchLayout = (o) => o.page.evaluate(() => {
+  const box = (element) => element.getBoundingClientRect().toJSON();
+  const shown = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
+  return {
+    header: box(document.querySelector('header')),
+    turn: shown(document.querySelector('#turn')),
+    canvas: box(document.querySelector('#screen canvas')),
+    buttons: [...document.querySelectorAll('button')].filter(shown)
+      .map((button) => ({ label: button.getAttribute('aria-label') || button.textContent, ...box(button) })),
+  };
+});
+
+test('on phones and a tablet the launcher reads at a CSS pixel per pixel at least, the header is one row, ' +
+     'the controls take a thumb beside the playfield or below it, and upright the page asks to be turned', async () => {
+  // scale: the launcher's screen pixels per pixel, a whole number where that gives a CSS
+  // pixel at least, else as large as fits (844 x 340: a phone's browser with its bars,
+  // whose 296 px under the header leave the launcher 274 of its 293 rows).
+  const views = [
+    { width: 667, height: 375, ratio: 2, scale: 2 },
+    { width: 740, height: 360, ratio: 3, scale: 3 },
+    { width: 412, height: 915, ratio: 2.6, scale: 3 },
+    { width: 915, height: 412, ratio: 2.6, scale: 3 },
+    { width: 844, height: 340, ratio: 3, scale: 274 * 3 / 293 },
+    { width: 1024, height: 768, ratio: 1, scale: 2 },
+  ];
+  const o = await open([], 667, 375, null, { touch: true, ratio: 2 });
+  // Each view as the page has laid itself out for it, whatever the browser emulates.
+  const view = async ({ width, height, ratio }) => {
+    await o.page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: true, isMobile: true });
+    await waitFor(o, (width, height) => {
+      const screen = document.querySelector('#screen').getBoundingClientRect();
+      return innerWidth === width && innerHeight === height && document.querySelector('#screen canvas')
+        .getBoundingClientRect().bottom <= screen.bottom + 0.5;
+    }, `the page at ${width} x ${height}`, 3000, width, height);
+    await pause(100);
+    const layout = await touchLayout(o);
+    const where = `at ${width} x ${height}`;
+    assert.ok(layout.header.height <= 48, `${where}: the header is one row (${layout.header.height} px)`);
+    assert.equal(layout.turn, height > width, `${where}: the hint to turn the device`);
+    for (const button of layout.buttons)
+      assert.ok(button.width >= 44 && button.height >= 44, `${where}: ${button.label} is ${button.width} x ${button.height}`);
+    return layout;
+  };
+  try {
+    await launcherShown(o);
+    await o.page.touchscreen.tap(2, 374);
+    await expectPicture(o, 'launcher.png');
+    // The keys, which the header has no room for, at the help button's tap.
+    const keysShown = () => o.page.evaluate(() => document.querySelector('#keys').getClientRects().length > 0);
+    assert.equal(await keysShown(), false, 'the keys folded into the help button');
+    await o.page.touchscreen.tap(...await control(o, 'Keys'));
+    assert.equal(await keysShown(), true, 'the keys shown at a tap on the help button');
+    await o.page.touchscreen.tap(...await control(o, 'Keys'));
+    assert.equal(await keysShown(), false, 'and folded again at the next');
+    for (const v of views) {
+      await view(v);
+      const shown = await readWindow(o.page, 0);
+      const where = `at ${v.width} x ${v.height} the launcher is ${shown.box.width} x ${shown.box.height}`;
+      assert.ok(Math.abs(shown.scale - v.scale) < 0.02, where);
+      assert.equal(shown.exact, Number.isInteger(v.scale), `${where}, pixelated at a whole scale alone`);
+    }
+    await view(views[0]);
+    await o.page.touchscreen.tap(...onPage(await readWindow(o.page, 0),
+                                           JSON.parse(await readFile(golden('launcher.json'), 'utf8')).play));
+    await gameShown(o);
+    await touchHold(o, 'New game', 100);
+    const clearOfPlayfield = ({ canvas, buttons }, where) => {
+      const playfield = { left: canvas.x + canvas.width / 8, right: canvas.x + canvas.width * 7 / 8,
+                          top: canvas.y + canvas.height / 6, bottom: canvas.y + canvas.height * 5 / 6 };
+      for (const b of buttons)
+        assert.ok(b.right <= playfield.left || b.left >= playfield.right || b.bottom <= playfield.top ||
+                  b.top >= playfield.bottom, `${where}: ${b.label} covers the playfield`);
+    };
+    for (const v of views) {
+      clearOfPlayfield(await view(v), `at ${v.width} x ${v.height}`);
+      // Upright, the game plays on.
+      if (v.height > v.width) {
+        const from = dragonX(await readWindow(o.page, 0));
+        await touchHold(o, 'Walk left', 400);
+        const to = dragonX(await readWindow(o.page, 0));
+        assert.ok(to < from - 10, `upright the dragon walks left: from x ${from.toFixed(1)} to ${to.toFixed(1)}`);
+      }
+    }
+    // The tablet's full screen leaves the controls narrower columns beside the playfield.
+    await o.page.touchscreen.tap(...await control(o, 'Full screen'));
+    // (Firefox's full screen is the whole of its screen, not the page's emulated size.)
+    await waitFor(o, () => {
+      const screen = document.querySelector('#screen').getBoundingClientRect();
+      const canvas = document.querySelector('#screen canvas').getBoundingClientRect();
+      return document.fullscreenElement !== null && screen.height === innerHeight - screen.top &&
+        (canvas.width === screen.width || canvas.height === screen.height);
+    }, 'the game on the whole screen');
+    await pause(100);
+    clearOfPlayfield(await touchLayout(o), 'in full screen');
   } finally {
     await o.close();
   }

@@ -66,7 +66,7 @@ const HOOK = await readFile(new URL('page_hook.js', import.meta.url), 'utf8');
 // touch makes the page's screen a touch screen, with ratio device pixels to a CSS pixel.
 export async function openPage(browser, url, width = 1024, height = 768, beforeLoad = null, touch = false, ratio = 1) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch && ratio > 1 });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
   await page.evaluateOnNewDocument(HOOK);
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const lines = [];

@@ -1,6 +1,7 @@
 // Where each window goes on the page, centred: a full-screen one as large as the page
-// allows, any other (the launcher, a dialog) at the largest whole scale that fits, and
-// smaller only when even its own size does not; and the page's own full screen.
+// allows, any other (the launcher, a dialog) at the largest whole scale of the screen's
+// pixels that fits and gives it a CSS pixel per pixel at least, else as large as fits;
+// and the page's own full screen.
 
 const CAPTION_HEIGHT = 22;
 
@@ -25,8 +26,11 @@ export function placeWindow(w, room, ratio, place) {
   const captionHeight = w.fullscreen || w.borderless ? 0 : CAPTION_HEIGHT;
   w.caption.hidden = captionHeight === 0;
   const areaWidth = Math.floor(room.width * ratio), areaHeight = Math.floor((room.height - captionHeight) * ratio);
+  // A phone's screen has two or three pixels to a CSS pixel: a whole scale below one CSS
+  // pixel per pixel would make the window's text too small to read.
   const whole = w.fullscreen ? 0 : wholeScale(areaWidth, areaHeight, w.width, w.height);
-  const at = whole ? { w: w.width * whole, h: w.height * whole } : place(areaWidth, areaHeight, w.width, w.height);
+  const at = whole >= ratio ? { w: w.width * whole, h: w.height * whole }
+                            : place(areaWidth, areaHeight, w.width, w.height);
   const exact = at.w % w.width === 0 && at.h * w.width === at.w * w.height;
   const cssWidth = at.w / ratio, cssHeight = at.h / ratio;
   w.canvas.style.width = cssWidth + 'px';

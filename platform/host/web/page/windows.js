@@ -7,7 +7,7 @@ const BUTTONS = [1, 2, 3];
 
 export class Windows {
   // playing(): whether the program takes the pointer; release(): lets go of held keys;
-  // changed(): the windows shown, their full screen or the focus changed.
+  // changed(): the windows shown, laid out, their full screen or the focus changed.
   constructor(screen, events, { playing, release, changed }) {
     this.screen = screen;
     this.events = events;
@@ -170,6 +170,7 @@ export class Windows {
     const room = this.screen.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
     for (const w of this.all.values()) if (w.visible) placeWindow(w, room, ratio, this.place);
+    this.changed();
   }
 
   present(id, heap, at, width, height, top, rows) {

@@ -15,8 +15,10 @@ keyboard exactly once per tick. A level's CPU share is taken over the span in wh
 its ticks came, so a dragon that dies early does not count the game-over screen.
 """
 import argparse
+import multiprocessing
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -59,24 +61,49 @@ def last_read(trace):
     return reads[-1] if reads else 0.0
 
 
-def play(pid, trace, seconds):
+COUNTS = ("clock_gettime", "clock_gettime, main thread", "allocations", "allocations, main thread")
+
+
+def read_counts(path):
+    """The call counter's four counts so far (call_counter.c), zeros before it wrote any."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read(8 * len(COUNTS))
+    except FileNotFoundError:
+        return (0,) * len(COUNTS)
+    return struct.unpack(f"{len(COUNTS)}Q", data) if len(data) == 8 * len(COUNTS) else (0,) * len(COUNTS)
+
+
+def counts_between(before, after):
+    return [b - a for a, b in zip(before, after)]
+
+
+def busy_loop():
+    while True:
+        pass
+
+
+def play(pid, trace, seconds, counts):
     """Plays until the time is up or the level's ticks stop (the dragon died): the wall
-    time and the CPU seconds of the span in which ticks came."""
+    time, the CPU seconds, wake-ups a second, threads and the call counts of the span in
+    which ticks came."""
     start_wall, start_cpu = time.monotonic(), cpu_seconds(pid)
     start_switches, threads = switches(pid)
+    start_counts = read_counts(counts)
     reads = last_read(trace)
-    seen_wall, seen_cpu, seen_switches = start_wall, start_cpu, start_switches
+    seen_wall, seen_cpu, seen_switches, seen_counts = start_wall, start_cpu, start_switches, start_counts
     while time.monotonic() - start_wall < seconds:
         time.sleep(0.02)
         now, latest = time.monotonic(), last_read(trace)
         if latest != reads:
-            reads, seen_wall, seen_cpu = latest, now, cpu_seconds(pid)
+            reads, seen_wall, seen_cpu, seen_counts = latest, now, cpu_seconds(pid), read_counts(counts)
             seen_switches, now_threads = switches(pid)
             threads = max(threads, now_threads)
         elif now - seen_wall > 0.25:
             break
     wall = seen_wall - start_wall
-    return wall, seen_cpu - start_cpu, (seen_switches - start_switches) / wall if wall > 0 else 0, threads
+    return (wall, seen_cpu - start_cpu, (seen_switches - start_switches) / wall if wall > 0 else 0, threads,
+            counts_between(start_counts, seen_counts))
 
 
 def switches(pid):
@@ -109,16 +136,21 @@ class Span:
         return {"cpu": cpu / wall, "wakeups": (count - self.switches) / wall, "threads": max(threads, self.threads)}
 
 
-def measure_floor(floor, display, rate, seconds=3.0):
+def measure_floor(floor, display, rate, preload, counts, seconds=3.0):
     """The floor program at a rate (0: a still picture): its CPU share, wake-ups a
-    second, threads and peak memory, over all but its first half second."""
-    process = subprocess.Popen([floor, str(rate), str(seconds + 1.0)], env=display.env(SDL_AUDIODRIVER="dummy"),
+    second, threads, peak memory and call counts a frame, over all but its first half
+    second."""
+    process = subprocess.Popen([floor, str(rate), str(seconds + 1.0)],
+                               env=display.env(SDL_AUDIODRIVER="dummy", LD_PRELOAD=preload, GORVIX_COUNTS=counts),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(0.5)
         span = Span(process.pid)
+        start_counts = read_counts(counts)
         time.sleep(seconds)
         figures = span.end()
+        figures["calls"] = [c / (rate * seconds) if rate else 0 for c in
+                            counts_between(start_counts, read_counts(counts))]
         figures["peak"] = peak_memory_kib(process.pid)
     finally:
         process.wait(10)
@@ -144,20 +176,29 @@ def main():
     parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), "..", ".."))
     parser.add_argument("--seconds", type=float, default=3.0, help="how long each level is played")
     parser.add_argument("--screen", default="800x600", help="the virtual desktop's size")
+    parser.add_argument("--busy", type=int, default=0, help="busy loops running beside the programs")
     args = parser.parse_args()
     floor = args.floor or os.path.join(os.path.dirname(args.binary), "bench", "program", "floor_program")
+    preload = os.path.realpath(os.path.join(os.path.dirname(floor), "libcall_counter.so"))
     width, height = (int(v) for v in args.screen.split("x"))
 
+    loops = [multiprocessing.Process(target=busy_loop, daemon=True) for _ in range(args.busy)]
+    for loop in loops:
+        loop.start()
+    scratch = tempfile.mkdtemp(prefix="gorvix-play-")
     display = Display(width, height)
     try:
-        floors = {rate: measure_floor(floor, display, rate) for rate in (0, *LIMITS.values())}
+        floors = {rate: measure_floor(floor, display, rate, preload, os.path.join(scratch, f"floor-{rate:.1f}"))
+                  for rate in (0, *LIMITS.values())}
     except Exception:
         display.close()
         raise
     workdir = game_workdir(args.root)
     trace = os.path.join(workdir, "trace.txt")
+    counts = os.path.join(scratch, "game")
     launched = time.monotonic()
-    game = Game(display, os.path.realpath(args.binary), workdir, extra_env={"GORVIX_TRACE": trace})
+    game = Game(display, os.path.realpath(args.binary), workdir,
+                extra_env={"GORVIX_TRACE": trace, "LD_PRELOAD": preload, "GORVIX_COUNTS": counts})
     windows = []
     try:
         launcher_shown = wait_for_trace(trace, "window-present") - launched
@@ -182,7 +223,7 @@ def main():
             # they come, and those from the right take seconds to arrive.
             game.key_down("Left")
             game.key_down("Down")
-            windows.append((level, *play(game.process.pid, trace, args.seconds)))
+            windows.append((level, *play(game.process.pid, trace, args.seconds, counts)))
             game.key_up("Down")
             game.key_up("Left")
         peak = peak_memory_kib(game.process.pid)
@@ -200,6 +241,8 @@ def main():
     finally:
         game.close()
         display.close()
+        for loop in loops:
+            loop.terminate()
 
     reads = [float(line.split()[1]) for line in open(trace) if line.startswith("keyboard-read")]
     # The levels' ticks come in runs, parted by the bonus counts (and any game over).
@@ -209,7 +252,8 @@ def main():
             runs.append([])
         runs[-1].append(b)
     runs = [r for r in runs if len(r) > 10]
-    print(f"desktop {width} x {height}; ratios are to the floor program at the same rate, in the same run")
+    print(f"desktop {width} x {height}; ratios are to the floor program at the same rate, in the same run"
+          + (f"; {args.busy} busy loops beside them" if args.busy else ""))
     print()
     print("| what | ticks/s (share of limit) | CPU share of a core | / floor | wake-ups/s | / floor | threads |")
     print("|---|---|---|---|---|---|---|")
@@ -220,15 +264,23 @@ def main():
           f"{intro['wakeups']:.0f} | {ratio(intro['wakeups'], slowest['wakeups'])} | {intro['threads']} |")
     ok = exit_code == 0
     ok = ok and len(runs) == len(windows)
-    for (level, wall, cpu, wakeups, threads), run in zip(windows, runs):
+    calls = []
+    for (level, wall, cpu, wakeups, threads, counted), run in zip(windows, runs):
         rate = (len(run) - 1) / (run[-1] - run[0])
         share = rate / LIMITS[level]
         ok = ok and share >= 0.98
         at = floors[LIMITS[level]]
         print(f"| level {level} | {rate:.2f} ({100 * share:.1f} %) | {100 * cpu / wall:.2f} % | "
               f"{ratio(cpu / wall, at['cpu'])} | {wakeups:.0f} | {ratio(wakeups, at['wakeups'])} | {threads} |")
+        calls.append((level, [c / (rate * wall) for c in counted], at["calls"]))
     print(f"| minimised | | {100 * minimised['cpu']:.2f} % | | {minimised['wakeups']:.0f} | | "
           f"{minimised['threads']} |")
+    print()
+    print("| per tick (the floor: per frame) | " + " | ".join(COUNTS) + " |")
+    print("|---|" + "---|" * len(COUNTS))
+    for level, game_calls, floor_calls in calls:
+        print(f"| level {level} | " + " | ".join(f"{g:.1f} (floor {f:.1f})" for g, f in zip(game_calls, floor_calls))
+              + " |")
     print()
     print("| floor program at | CPU share of a core | wake-ups/s | threads | peak memory |")
     print("|---|---|---|---|---|")
@@ -236,6 +288,7 @@ def main():
         name = "a still picture" if rate == 0 else f"{rate:.1f} frames/s"
         print(f"| {name} | {100 * f['cpu']:.2f} % | {f['wakeups']:.0f} | {f['threads']} | {f['peak'] / 1024:.1f} MiB |")
     shutil.rmtree(workdir, ignore_errors=True)
+    shutil.rmtree(scratch, ignore_errors=True)
     floor_peak = max(f["peak"] for f in floors.values())
     print()
     print(f"launch to the launcher's first picture: {1000 * launcher_shown:.0f} ms")

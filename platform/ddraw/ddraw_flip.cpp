@@ -15,37 +15,40 @@
 namespace {
 // Even an unchanged picture is shown again this often, so a window that was resized or
 // uncovered never keeps a stale image for long.
-constexpr uint64_t kRefreshesPerSecond = 5;
-// A program that pauses at least this long (in counts per second: 5 ms) between a new
-// picture and drawing the next draws at its own pace, like the game's ticks; one that
-// draws again at once is paced by the refresh.
-constexpr uint64_t kPacedChangesPerSecond = 200;
-// A flip with nothing new sleeps at most this long at a time (20 ms, one frame at 50 a
-// second), so that a program whose pictures now come sooner than before is seen doing
-// so within one of them.
-constexpr uint64_t kLongestSleepsPerSecond = 50;
-// Shortly before its expected time, and up to 2 ms after it, a picture is waited for
-// without sleeping; later, in naps of half the delay. How shortly follows how late this
-// machine wakes a sleeper: twice its recent latest wake-up, at least 50 us, at most 1 ms.
-constexpr uint64_t kShortestRunOnsPerSecond = 20'000;
-constexpr uint64_t kLongestRunOnsPerSecond = 1000;
-constexpr uint64_t kShortNapsPerSecond = 500;
-// A late wake-up counts at once; the figure then falls by a 32nd of its excess at each
-// wake-up on time, so one stray preemption is forgotten within a second or two.
-constexpr uint64_t kLatenessDecay = 32;
-// A flip woken for a picture that comes at once wakes at least this much earlier the next
-// time (50 us); ten times that when the pace is new, and never more than 64 times.
-constexpr uint64_t kProbesPerSecond = 20'000;
+constexpr uint64_t kStaleMicroseconds = 200'000;
+// A program that pauses at least this long between a new picture and drawing the next
+// draws at its own pace, like the game's ticks; one that draws again at once is paced
+// by the refresh.
+constexpr uint64_t kShortestPaceMicroseconds = 5'000;
+// A flip with nothing new sleeps at most this long at a time (one frame at 50 a second),
+// so that a program whose pictures now come sooner than before is seen doing so within
+// one of them.
+constexpr uint64_t kLongestSleepMicroseconds = 20'000;
+// A flip sleeps until its picture is expected, less what this machine's sleeps have been
+// late lately: the lateness that half of the last sixteen exceeded, so one stray
+// preemption is forgotten at once and a machine that has grown busier is followed
+// within a few pictures. It wakes at most a millisecond early; what is left of the wait
+// is run out on the clock. Up to 2 ms past its expected time a picture is waited for
+// without sleeping; later, in naps of half the delay.
+constexpr size_t kLatenessesKept = DirectDrawObject::kKeptLatenesses;
+constexpr size_t kLatenessRank = kLatenessesKept / 2;
+constexpr uint64_t kLongestEarlyWakeMicroseconds = 1'000;
+constexpr uint64_t kLongestRunOnMicroseconds = 2'000;
+// A flip that finds the program ready on waking no later than its picture was expected
+// looks for it at least this much earlier the next time; ten times that when the pace is
+// new, twice as much each time it is found ready again, and never more than 64 times.
+constexpr uint64_t kProbeMicroseconds = 50;
 constexpr uint64_t kFirstProbes = 10;
 constexpr uint64_t kLongestProbes = 64;
 // While the program's pace is not known (it has just begun pausing between pictures, or
 // it slept), a flip with nothing new sleeps at most 2 ms at a time for the first 100 ms
 // after a new picture, so that its first pause is found within a couple of milliseconds.
-constexpr uint64_t kSearchSleepsPerSecond = 500;
-constexpr uint64_t kSearchesPerSecond = 10;
-// A lost flip with the window minimised waits this long at most (a quarter second) for
-// the window's return.
-constexpr uint64_t kAwayWaitsPerSecond = 4;
+constexpr uint64_t kSearchSleepMicroseconds = 2'000;
+constexpr uint64_t kSearchMicroseconds = 100'000;
+// A lost flip with the window minimised waits this long at most for the window's return.
+constexpr uint64_t kAwayWaitMicroseconds = 250'000;
+
+uint64_t Microseconds(uint64_t microseconds) { return HostClockFrequency() / 1'000'000 * microseconds; }
 
 // The picture to show: the front buffer, or a back buffer holding a newer picture that
 // was finished before the latest flip. Flipping without drawing in between brings the
@@ -57,27 +60,24 @@ const SurfaceMemory* NewestFinished(const DirectDrawSurfaceObject& front) {
   return best;
 }
 
-// Notes how late a sleep meant to end at wake ended; one that an event ended early
-// says nothing of it.
-void NoteWakeUp(DirectDrawObject& display, uint64_t wake) {
-  const uint64_t now = HostClockCount();
-  if (now < wake) return;
-  const uint64_t lateness = now - wake;
-  if (lateness >= display.wakeLateness)
-    display.wakeLateness = lateness;
-  else
-    display.wakeLateness -= (display.wakeLateness - lateness + kLatenessDecay - 1) / kLatenessDecay;
+// Notes how late a sleep meant to end at wake ended (at woke); one that an event ended
+// early says nothing of it. The flip then wakes early by the kept lateness of that rank.
+void NoteWakeUp(DirectDrawObject& display, uint64_t wake, uint64_t woke) {
+  if (woke < wake) return;
+  display.latenesses[display.latenessCount++ % kLatenessesKept] = woke - wake;
+  const size_t kept = std::min(display.latenessCount, kLatenessesKept);
+  uint64_t sorted[kLatenessesKept];
+  std::copy(display.latenesses, display.latenesses + kept, sorted);
+  const size_t rank = kept * kLatenessRank / kLatenessesKept;
+  std::nth_element(sorted, sorted + rank, sorted + kept);
+  display.wakeEarly = std::min(sorted[rank], Microseconds(kLongestEarlyWakeMicroseconds));
 }
 
-bool Paced(const DirectDrawObject& display) {
-  return display.pauseEstimate >= HostClockFrequency() / kPacedChangesPerSecond;
-}
+bool Paced(const DirectDrawObject& display) { return display.pauseEstimate >= Microseconds(kShortestPaceMicroseconds); }
 
 // Notes a flip of the primary chain; true when it brought a new picture. The program's
-// pause, from the return of the flip that showed its last new picture to its first
-// drawing of the next one, keeps the estimate of when the next one will start. (From
-// the return, as a flip may have waited for the refresh: a program that draws again at
-// once pauses for nothing.)
+// pause, from the flip that showed its last new picture to its first drawing of the
+// next one, keeps the estimate of when the next one will start.
 bool NotePace(DirectDrawObject& display, const DirectDrawSurfaceObject& front) {
   const SurfaceMemory* newest = NewestFinished(front);
   if (newest->bytes.get() == display.newestBytes && newest->stamp == display.newestStamp) return false;
@@ -90,18 +90,23 @@ bool NotePace(DirectDrawObject& display, const DirectDrawSurfaceObject& front) {
     // flip returned, started its picture in between: half way is the next guess, so a
     // faster or slower pace is found within a picture or two and a steady one stays put.
     // One never seen waiting, or seen last by a flip that then slept until its picture
-    // was expected (and so did not see when it became ready), drew as soon as the flip
-    // let it and may have waited for the flip: the next wake-ups come earlier and
-    // earlier (twice as much each time) until one finds it not ready yet.
-    const uint64_t probe = HostClockFrequency() / kProbesPerSecond;
-    if (display.idleFlipCount > display.lastChangeCount && !display.idleFlipSlept) {
+    // was expected and woke no later (and so did not see when it became ready), drew as
+    // soon as the flip let it and may have waited for the flip: the next wake-ups come
+    // earlier and earlier (twice as much each time) until one finds it not ready yet.
+    // A flip that woke later than the picture was expected learnt nothing of the pace.
+    const uint64_t probe = Microseconds(kProbeMicroseconds);
+    const bool seenWaiting = display.idleFlipCount > display.lastChangeCount;
+    if (seenWaiting && !display.idleFlipSlept) {
+      // (A flip that returned at once was the program's last look before it became
+      // ready: a turn of its loop later it was.)
       const uint64_t notReady = std::min(display.idleFlipCount - display.lastChangeCount, pause);
-      display.pauseEstimate = notReady + (pause - notReady) / 2;
+      const bool slept = display.idleReturnCount != display.idleFlipCount;
+      display.pauseEstimate = slept ? notReady + (pause - notReady) / 2 : notReady;
       display.probeStep = probe;
     } else if (!Paced(display)) {
       display.pauseEstimate = pause;
       display.probeStep = kFirstProbes * probe;
-    } else {
+    } else if (!seenWaiting || display.idleReturnCount <= display.lastChangeCount + display.pauseEstimate) {
       display.pauseEstimate = std::min(display.pauseEstimate, pause);
       display.pauseEstimate -= std::min(display.pauseEstimate, display.probeStep);
       display.probeStep = std::min(2 * display.probeStep, kLongestProbes * probe);
@@ -123,28 +128,24 @@ uint64_t PaletteVersionOf(const DirectDrawSurfaceObject& front) {
 }
 
 // When a flip with nothing new to show should return: when the program is expected to
-// start its next picture, when a picture waiting to be shown can be, or after the
-// longest sleep.
+// start its next picture, less how late this machine wakes, when a picture waiting to be
+// shown can be, or after the longest sleep.
 uint64_t WakeAfterIdleFlip(DirectDrawObject& display, uint64_t now) {
-  const uint64_t frequency = HostClockFrequency();
-  uint64_t wake = now + frequency / kLongestSleepsPerSecond;
+  uint64_t wake = now + Microseconds(kLongestSleepMicroseconds);
   if (!Paced(display)) {
-    if (display.lastChangeCount && now - display.lastChangeCount < frequency / kSearchesPerSecond)
-      wake = now + frequency / kSearchSleepsPerSecond;
+    if (display.lastChangeCount && now - display.lastChangeCount < Microseconds(kSearchMicroseconds))
+      wake = now + Microseconds(kSearchSleepMicroseconds);
   } else {
     const uint64_t due = display.lastChangeCount + display.pauseEstimate;
-    const uint64_t runOn = std::min(frequency / kShortestRunOnsPerSecond + 2 * display.wakeLateness,
-                                    frequency / kLongestRunOnsPerSecond);
-    if (now + runOn < due) {
-      // Waking takes its time, longer on a busy machine: the flip wakes a little early.
-      wake = std::min(wake, due - runOn);
+    if (now + display.wakeEarly < due) {
+      wake = std::min(wake, due - display.wakeEarly);
     } else if (now < due) {
       wake = now;
     } else {
       // Past its time the picture is waited for without sleeping, then in naps that
       // grow with the delay, so a program that slowed down is found late by half the change.
       const uint64_t late = now - due;
-      wake = std::min(wake, late < frequency / kShortNapsPerSecond ? now : now + late / 2);
+      wake = std::min(wake, late < Microseconds(kLongestRunOnMicroseconds) ? now : now + late / 2);
     }
   }
   const uint64_t interval = HostPresentInterval(display.host);
@@ -154,18 +155,17 @@ uint64_t WakeAfterIdleFlip(DirectDrawObject& display, uint64_t now) {
 }
 }  // namespace
 
-bool PresentPrimary(DirectDrawObject& display, bool force) {
+bool PresentPrimary(DirectDrawObject& display, bool force, uint64_t now) {
   DirectDrawSurfaceObject* front = display.primary;
   if (!front || !display.host) return false;
   const SurfaceMemory* memory = NewestFinished(*front);
   const DirectDrawPaletteObject* palette = front->EffectivePalette();
   const uint64_t paletteVersion = palette ? palette->version : 0;
   const bool changed = Unpresented(display, *memory, paletteVersion);
-  const uint64_t now = HostClockCount();
   const uint64_t interval = HostPresentInterval(display.host);
   const uint64_t sinceLast = now - display.lastPresentCount;
   const bool due = !display.presentedOnce || sinceLast >= interval;
-  const bool stale = sinceLast >= HostClockFrequency() / kRefreshesPerSecond;
+  const bool stale = sinceLast >= Microseconds(kStaleMicroseconds);
   bool show;
   if (force)
     show = changed;
@@ -222,7 +222,7 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
       const uint64_t now = HostClockCount();
       const uint64_t interval = display.host ? HostPresentInterval(display.host) : 0;
       if (display.minimized)
-        HostWaitForEvent(now + HostClockFrequency() / kAwayWaitsPerSecond);
+        HostWaitForEvent(now + Microseconds(kAwayWaitMicroseconds));
       else if (interval && !display.Active())
         HostWaitForEvent(now + interval);
       else
@@ -244,19 +244,28 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
     if (wait) HostFlipWait(HostClockCount(), false);
     return DD_OK;
   }
+  // The clock is read as the flip begins and after a sleep: each reading is one a
+  // decision needs.
+  const uint64_t now = HostClockCount();
   const bool changed = NotePace(display, *self);
-  const bool presented = PresentPrimary(display, false);
+  const bool presented = PresentPrimary(display, false, now);
+  // A new picture's pause is counted from its flip, as a program that keeps its own
+  // time starts its stopwatch before flipping and the time the present takes varies; or,
+  // when the flip waited for the refresh, from its return (a program that draws again at
+  // once pauses for nothing).
+  uint64_t changedAt = now;
   if (wait) {
     if (!display.host || (changed && presented)) {
-      HostFlipWait(HostClockCount(), false);
+      HostFlipWait(now, false);
     } else if (changed) {
       // A new picture within one refresh of the last: the flip can be made at the next,
       // which a program drawing faster than the screen shows does not need to the microsecond.
       HostFlipWait(display.lastPresentCount + HostPresentInterval(display.host), false);
-      PresentPrimary(display, false);
+      changedAt = HostClockCount();
+      PresentPrimary(display, false, changedAt);
     } else {
-      const uint64_t now = HostClockCount();
       display.idleFlipCount = now;
+      display.idleReturnCount = now;
       const uint64_t wake = WakeAfterIdleFlip(display, now);
       display.idleFlipSlept = Paced(display) && wake > now && wake <= display.lastChangeCount + display.pauseEstimate;
       // Only a program with a pace has a picture due at a known time, and only a wait
@@ -264,10 +273,13 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
       // late this machine wakes.
       const bool punctual = Paced(display);
       HostFlipWait(wake, punctual);
-      if (punctual && wake > now && !HostFlipWaitsKeepTime()) NoteWakeUp(display, wake);
+      if (wake > now) {
+        display.idleReturnCount = HostClockCount();
+        if (punctual && !HostFlipWaitsKeepTime()) NoteWakeUp(display, wake, display.idleReturnCount);
+      }
     }
   }
-  if (changed) display.lastChangeCount = HostClockCount();
+  if (changed) display.lastChangeCount = changedAt;
   return DD_OK;
 }
 

@@ -25,7 +25,7 @@ GUID DisplayGuid(int display) {
 // last present, and forgets the program's pace.
 void PresentBeforeSleep() {
   for (DirectDrawObject* display : DirectDrawLiveObjects()) {
-    if (display->exclusive) PresentPrimary(*display, true);
+    if (display->exclusive) PresentPrimary(*display, true, HostClockCount());
     ForgetPace(*display);
   }
 }

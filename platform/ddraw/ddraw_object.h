@@ -100,10 +100,16 @@ struct DirectDrawObject : IDirectDraw7 {
   uint64_t lastChangeCount = 0;
   uint64_t drawStartCount = 0;
   uint64_t pauseEstimate = 0;
-  uint64_t idleFlipCount = 0;   // the latest flip that found nothing new: not ready to draw then
-  bool idleFlipSlept = false;   // and it slept until the next picture was expected
-  uint64_t probeStep = 0;       // how much earlier the next wake-up comes when it was late
-  uint64_t wakeLateness = 0;    // how late a flip's sleeps have ended lately
+  uint64_t idleFlipCount = 0;    // the latest flip that found nothing new: not ready to draw then
+  bool idleFlipSlept = false;     // and it slept until the next picture was expected
+  uint64_t idleReturnCount = 0;  // and when it returned
+  uint64_t probeStep = 0;        // how much earlier the next wake-up comes when it was late
+  // How late a flip's sleeps ended lately (the last 16, latenessCount in all), and how
+  // much earlier than a picture is expected a flip wakes for it.
+  static constexpr size_t kKeptLatenesses = 16;
+  uint64_t latenesses[kKeptLatenesses] = {};
+  size_t latenessCount = 0;
+  uint64_t wakeEarly = 0;
 
   // Whether the program may use its surfaces again: in exclusive mode, only while its
   // window has the focus and is not minimised.
@@ -147,8 +153,8 @@ void DescribeSurface(const DirectDrawSurfaceObject& surface, DDSURFACEDESC2& des
 void DescribePixelFormat(DDPIXELFORMAT& format);
 
 // Shows the primary chain's newest finished picture if it changed and presenting is
-// due (or, with force, whenever it changed); true when it presented.
-bool PresentPrimary(DirectDrawObject& display, bool force);
+// due at now (or, with force, whenever it changed); true when it presented.
+bool PresentPrimary(DirectDrawObject& display, bool force, uint64_t now);
 // A program that sleeps instead of flipping paces itself no more: its pace is found
 // anew from its next pictures.
 void ForgetPace(DirectDrawObject& display);

@@ -13,3 +13,7 @@ void DirectDrawLoseAllSurfaces();
 std::vector<IDirectDrawSurface7*> DirectDrawLiveSurfaces(IDirectDraw7* display);
 // The host clock's count at the display's last present (0 before the first).
 uint64_t DirectDrawLastPresentCount(IDirectDraw7* display);
+// When the display expects the program's next picture to start, in counts of the host
+// clock (0 while it knows no pace), and how much earlier than that a flip wakes for it.
+uint64_t DirectDrawPictureExpected(IDirectDraw7* display);
+uint64_t DirectDrawWakeEarly(IDirectDraw7* display);

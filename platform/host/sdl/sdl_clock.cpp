@@ -1,11 +1,41 @@
-// The SDL host's clock: SDL's performance counter, counted from its first reading.
-#include "platform/host/sdl/sdl_window.h"
+// The SDL host's clock: the system's monotonic clock, the one its waits set their
+// deadlines on, in nanoseconds counted from its first reading.
+#include "platform/host/sdl/sdl_clock.h"
 
-uint64_t HostClockFrequency() { return SDL_GetPerformanceFrequency(); }
+#include <SDL.h>
+
+#include "platform/host/host.h"
+
+namespace {
+constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
+
+uint64_t Monotonic() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * kNanosecondsPerSecond + static_cast<uint64_t>(now.tv_nsec);
+}
+
+uint64_t Start() {
+  static const uint64_t start = Monotonic();
+  return start;
+}
+
+uint64_t gLastReading = 0;
+}  // namespace
+
+uint64_t HostClockFrequency() { return kNanosecondsPerSecond; }
 
 uint64_t HostClockCount() {
-  static const uint64_t start = SDL_GetPerformanceCounter();
-  return SDL_GetPerformanceCounter() - start;
+  const uint64_t start = Start();
+  gLastReading = Monotonic() - start;
+  return gLastReading;
+}
+
+uint64_t SdlLastClockReading() { return gLastReading; }
+
+timespec SdlClockTime(uint64_t count) {
+  const uint64_t at = Start() + count;
+  return {static_cast<time_t>(at / kNanosecondsPerSecond), static_cast<long>(at % kNanosecondsPerSecond)};
 }
 
 void HostSleepMicroseconds(uint64_t microseconds) {

@@ -10,6 +10,7 @@
 
 #include "platform/host/host_video.h"
 #include "platform/host/picture_scale.h"
+#include "platform/host/sdl/sdl_clock.h"
 #include "platform/host/sdl/sdl_window.h"
 #include "platform/host/trace.h"
 
@@ -233,7 +234,8 @@ void HostPresentARGB(HostWindow window, const uint32_t* argb, int pitch) {
 
 uint64_t HostPresentInterval(HostWindow window) {
   static RefreshCache cache;
-  const uint64_t now = HostClockCount();
+  // The flip that asks has just read the clock.
+  const uint64_t now = SdlLastClockReading();
   if (cache.valid && cache.window == window &&
       now - cache.checkedAt < HostClockFrequency() / kRefreshRechecksPerSecond)
     return cache.interval;

@@ -1,11 +1,15 @@
 // The SDL host's waits: until a moment on the clock or the desktop's next event,
-// whichever comes first. On X the program sleeps on the display connection itself and
-// on its gamepads' devices, so a key or a pad wakes it at once and nothing else wakes it
-// before its time.
+// whichever comes first. Each wait ends at an absolute deadline of the system's
+// monotonic clock, with the thread's timer slack at its least, so that it ends when it
+// should however long the way into the sleep took. On X the program sleeps on the
+// display connection itself and on its gamepads' devices, beside a timer set to the
+// deadline, so a key or a pad wakes it at once and nothing else wakes it before its time.
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/timerfd.h>
 #include <time.h>
 
+#include "platform/host/sdl/sdl_clock.h"
 #include "platform/host/sdl/sdl_gamepad.h"
 #include "platform/host/sdl/sdl_window.h"
 
@@ -18,15 +22,15 @@ int DesktopConnection() {
   return connection;
 }
 
-timespec Span(uint64_t counts) {
-  const uint64_t frequency = HostClockFrequency();
-  const uint64_t nanoseconds = counts / frequency * 1'000'000'000 + counts % frequency * 1'000'000'000 / frequency;
-  return {static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
+// A timer of the monotonic clock that a poll can wait on, or -1.
+int DeadlineTimer() {
+  static const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+  return timer;
 }
 }  // namespace
 
 void HostWaitForEvent(uint64_t untilCount) {
-  if (untilCount <= HostClockCount()) return;
+  if (untilCount <= SdlLastClockReading()) return;
   static bool slackSet = false;
   if (!slackSet) {
     // The default 50 microseconds of timer slack would make every wake-up late.
@@ -35,26 +39,27 @@ void HostWaitForEvent(uint64_t untilCount) {
   }
   // Events already sent (or already read by the X library) end the wait at once.
   if (SdlEnsureVideo() && SdlReadDesktop() > 0) return;
-  const uint64_t now = HostClockCount();
-  if (untilCount <= now) return;
-  timespec wait = Span(untilCount - now);
+  const timespec deadline = SdlClockTime(untilCount);
   const int connection = SdlEnsureVideo() ? DesktopConnection() : -1;
-  if (connection >= 0) {
+  const itimerspec alarm = {{0, 0}, deadline};
+  if (connection >= 0 && DeadlineTimer() >= 0 &&
+      timerfd_settime(DeadlineTimer(), TFD_TIMER_ABSTIME, &alarm, nullptr) == 0) {
+    // (Setting the timer again clears what it counted, so it is never read.)
     constexpr int kMostPads = 8;
-    pollfd handles[1 + kMostPads] = {{connection, POLLIN, 0}};
-    const int pads = SdlGamepadWakeHandles(handles + 1, kMostPads);
+    pollfd handles[2 + kMostPads] = {{connection, POLLIN, 0}, {DeadlineTimer(), POLLIN, 0}};
+    const int pads = SdlGamepadWakeHandles(handles + 2, kMostPads);
     // A pad with no file to sleep on (a virtual one, or a device we may not read) is
     // looked at every few milliseconds instead.
-    constexpr long kUnheardPadNanoseconds = 8'000'000;
-    if (!SdlGamepadAllHeard() && (wait.tv_sec > 0 || wait.tv_nsec > kUnheardPadNanoseconds))
-      wait = {0, kUnheardPadNanoseconds};
-    ppoll(handles, 1 + pads, &wait, nullptr);
+    constexpr timespec kUnheardPadWait = {0, 8'000'000};
+    ppoll(handles, 2 + pads, SdlGamepadAllHeard() ? nullptr : &kUnheardPadWait, nullptr);
     if (pads) SdlGamepadTakeWakeHandles();
     return;
   }
-  // Another desktop: SDL's own wait for the whole milliseconds, a plain sleep for the rest.
-  const Sint64 milliseconds = wait.tv_sec * 1000 + wait.tv_nsec / 1'000'000;
+  // Another desktop: SDL's own wait for the whole milliseconds, a sleep to the deadline
+  // for the rest.
+  const uint64_t now = HostClockCount();
+  if (untilCount <= now) return;
+  const uint64_t milliseconds = (untilCount - now) / (HostClockFrequency() / 1000);
   if (milliseconds > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds))) return;
-  wait = Span(untilCount > HostClockCount() ? untilCount - HostClockCount() : 0);
-  nanosleep(&wait, nullptr);
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
 }

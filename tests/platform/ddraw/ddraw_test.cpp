@@ -642,37 +642,94 @@ TEST_F(DirectDrawTest, AProgramReadyWhenTheFlipWakesIsLookedForALittleEarlierEac
   EXPECT_LT(pictures, 10) << "the new pace is found within ten pictures";
 }
 
-TEST_F(DirectDrawTest, AFlipThatWokeLateWakesEarlierBeforeTheNextPicture) {
+// A flip sleeps until the picture is expected less how late this machine's sleeps have
+// ended: the lateness that half of its last sixteen exceeded, at most a millisecond.
+TEST_F(DirectDrawTest, AFlipWakesAsEarlyAsItsRecentSleepsEndedLate) {
   MakeChain();
   constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
   constexpr uint64_t kUs = kMs / 1000;
-  // Pictures every 40 ms, seen not ready 0.1 ms before each: the next is expected half
-  // way, 50 us before it comes.
   uint64_t at = HostClockCount() + 1000 * kMs;
-  DrawSteadily(primary, back, at, 100 * kUs);
-  const uint64_t due = at - 50 * kUs;
+  DrawSteadily(primary, back, at, kMs / 2);
+  const uint64_t shown = HostClockCount();
+  const uint64_t expected = DirectDrawPictureExpected(display);
+  ASSERT_GT(expected, shown + 30 * kMs);
+  const std::vector<uint64_t> onTime(16, 0), late(16, 400 * kUs), stall(16, 5 * kMs);
+  std::vector<uint64_t> stray(15, 100 * kUs), busier(16, 100 * kUs), notYet(16, 100 * kUs);
+  stray.push_back(5 * kMs);
+  busier.insert(busier.end(), 8, 600 * kUs);
+  notYet.insert(notYet.end(), 7, 600 * kUs);
   const struct {
     const char* what;
-    uint64_t lateness;
-    bool keepTime;              // the host's waits keep their own time but for a rare stall
-    uint64_t earliest, latest;  // how long before the picture is due the flip wakes
+    const std::vector<uint64_t>& latenesses;
+    bool keepTime;  // the host's waits keep their own time but for a rare stall
+    uint64_t early;
   } cases[] = {
-      {"a host's stall of 5 ms: a twentieth of a millisecond early still", 5 * kMs, true, 50 * kUs, 50 * kUs},
-      {"sleeps that end on time: a twentieth of a millisecond early", 0, false, 50 * kUs, 50 * kUs},
-      {"sleeps that end 0.4 ms late: twice that and a twentieth early", 400 * kUs, false, 850 * kUs, 850 * kUs},
-      {"sleeps that end 5 ms late: a millisecond early at most", 5 * kMs, false, 1 * kMs, 1 * kMs},
+      {"sleeps that end on time: at the time", onTime, false, 0},
+      {"a host whose waits keep their own time: not early for its stalls", stall, true, 0},
+      {"sleeps that end 0.4 ms late: 0.4 ms early", late, false, 400 * kUs},
+      {"one stall among sleeps 0.1 ms late is passed over", stray, false, 100 * kUs},
+      {"a machine grown busier is followed within eight sleeps", busier, false, 600 * kUs},
+      {"but not within seven", notYet, false, 100 * kUs},
+      {"sleeps that end 5 ms late: a millisecond early at most", stall, false, 1 * kMs},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     HeadlessSayFlipWaitsKeepTime(c.keepTime);
-    // A first sleep, the longest, ends late by that much; the next looks for the picture.
-    HeadlessSleepThroughFlips(true, c.lateness);
-    HeadlessSetClock(due - 39 * kMs);
-    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    for (uint64_t lateness : c.latenesses) {
+      // The longest sleep, well before the picture, ends late by that much.
+      HeadlessSleepThroughFlips(true, lateness);
+      HeadlessSetClock(shown + 1 * kMs);
+      ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+      ASSERT_EQ(HeadlessFlipWaitTarget(), shown + 21 * kMs);
+    }
     HeadlessSleepThroughFlips(false);
+    EXPECT_EQ(DirectDrawWakeEarly(display), c.early);
+    // Shortly before the picture, the flip sleeps until that much before it.
+    HeadlessSetClock(expected - 5 * kMs);
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-    EXPECT_GE(due - HeadlessFlipWaitTarget(), c.earliest);
-    EXPECT_LE(due - HeadlessFlipWaitTarget(), c.latest);
+    EXPECT_EQ(HeadlessFlipWaitTarget(), expected - c.early);
+    EXPECT_EQ(DirectDrawPictureExpected(display), expected) << "flips with nothing new keep the pace";
+  }
+  HeadlessSayFlipWaitsKeepTime(false);
+}
+
+// A flip that slept until the picture was expected and woke later finds the program
+// ready, which says nothing of when it became ready: the pace stays. One that woke no
+// later and found it ready looks for the next picture earlier.
+TEST_F(DirectDrawTest, AFlipThatWokeLateForAPictureKeepsItsPace) {
+  MakeChain();
+  constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
+  constexpr uint64_t kUs = kMs / 1000;
+  DDBLTFX fill = FillOf(1);
+  const struct {
+    const char* what;
+    uint64_t lateness;
+    bool earlier;
+  } cases[] = {
+      {"woke 0.3 ms after the picture was expected", 300 * kUs, false},
+      {"woke when it was expected", 0, true},
+  };
+  uint64_t at = HostClockCount() + 1000 * kMs;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawSteadily(primary, back, at, kMs / 2);
+    const uint64_t pause = DirectDrawPictureExpected(display) - HostClockCount();
+    const uint64_t wake = DirectDrawPictureExpected(display) - DirectDrawWakeEarly(display);
+    HeadlessSleepThroughFlips(true, c.lateness);
+    HeadlessSetClock(wake - 5 * kMs);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    ASSERT_EQ(HeadlessFlipWaitTarget(), wake);
+    ASSERT_EQ(HostClockCount(), wake + c.lateness);
+    HeadlessSleepThroughFlips(false);
+    // The program draws at once.
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    const uint64_t next = DirectDrawPictureExpected(display) - HostClockCount();
+    if (c.earlier)
+      EXPECT_LT(next, pause);
+    else
+      EXPECT_EQ(next, pause);
+    at = HostClockCount() + 40 * kMs;
   }
 }
 
@@ -681,7 +738,6 @@ TEST_F(DirectDrawTest, AFlipThatWokeLateWakesEarlierBeforeTheNextPicture) {
 TEST_F(DirectDrawTest, OnlyAPacedProgramsSleepsSayHowLateTheMachineWakes) {
   MakeChain();
   constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
-  constexpr uint64_t kUs = kMs / 1000;
   DDBLTFX fill = FillOf(1);
   // Drawing before every flip, then a flip with nothing new whose 2 ms sleep ends 5 ms late.
   for (int k = 0; k < 4; ++k) {
@@ -691,17 +747,7 @@ TEST_F(DirectDrawTest, OnlyAPacedProgramsSleepsSayHowLateTheMachineWakes) {
   HeadlessSleepThroughFlips(true, 5 * kMs);
   ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
   HeadlessSleepThroughFlips(false);
-  // Then paced at 40 ms, seen not ready 0.1 ms before each picture, as in the test above.
-  uint64_t at = HostClockCount() + 1000 * kMs;
-  DrawSteadily(primary, back, at, 100 * kUs);
-  const uint64_t due = at - 50 * kUs;
-  // Its longest sleep ends on time; the next looks for the picture.
-  HeadlessSleepThroughFlips(true, 0);
-  HeadlessSetClock(due - 39 * kMs);
-  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  HeadlessSleepThroughFlips(false);
-  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  EXPECT_EQ(due - HeadlessFlipWaitTarget(), 50 * kUs) << "a twentieth of a millisecond early, as after sleeps on time";
+  EXPECT_EQ(DirectDrawWakeEarly(display), 0u);
 }
 
 TEST_F(DirectDrawTest, AfterASleepANewPaceIsFoundWithinTwoMilliseconds) {

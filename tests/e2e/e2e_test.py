@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from harness import Display, Game, game_workdir, is_black, is_dragon_red, is_white
+from harness import Display, Game, comes_to_show, game_workdir, is_black, is_dragon_red, is_white
 
 ARGS = None
 
@@ -78,14 +78,7 @@ class Session(unittest.TestCase):
         self.assertEqual(game.wait(), 0, game.errors())
 
     def comes_to_show(self, predicate, timeout=5):
-        """Whether the screen comes to satisfy predicate(screenshot) within timeout seconds:
-        a loaded machine may take a while to draw what a key asked for."""
-        deadline = time.time() + timeout
-        while not predicate(self.display.screenshot()):
-            if time.time() > deadline:
-                return False
-            time.sleep(0.1)
-        return True
+        return comes_to_show(self.display, predicate, timeout)
 
     def at(self, shot, x, y):
         """The screen's pixel at the middle of picture point (x, y): the 800 x 600 picture

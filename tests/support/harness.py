@@ -82,6 +82,11 @@ class Display:
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True)
 
+    def key(self, *keys):
+        """Presses and releases each key (xdotool's names, "alt+Return" with Alt held)."""
+        for k in keys:
+            self.xdotool("key", "--delay", "40", k)
+
     def map_letters(self, text):
         """Puts each letter of text that no key types yet on a spare key of its own, capital
         on the shifted level. Otherwise xdotool maps a key for it just before pressing it and
@@ -262,8 +267,7 @@ class Game:
         self.display.xdotool("type", "--delay", "30", text)
 
     def key(self, *keys):
-        for k in keys:
-            self.display.xdotool("key", "--delay", "40", k)
+        self.display.key(*keys)
 
     def key_down(self, key):
         self.display.xdotool("keydown", key)
@@ -288,6 +292,17 @@ class Game:
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
         shutil.rmtree(self.config, True)
+
+
+def comes_to_show(display, predicate, timeout=5):
+    """Whether the display's screen comes to satisfy predicate(screenshot) within timeout
+    seconds: a loaded machine may take a while to draw what a key asked for."""
+    deadline = time.time() + timeout
+    while not predicate(display.screenshot()):
+        if time.time() > deadline:
+            return False
+        time.sleep(0.1)
+    return True
 
 
 def game_workdir(root, with_resources=True):

@@ -87,6 +87,7 @@ void Take(const SDL_Event& e) {
   out.window = record ? record->id : 0;
   switch (e.type) {
     case SDL_QUIT:
+      SdlEndIfDisplayLost();
       HostRequestQuit(0);
       HostDeliverQuitRequest();
       break;

@@ -6,12 +6,15 @@
 // the dead connection forever. So ours says what happened in one line, stops the sound
 // output, saves a window change not yet saved, and ends the process with the failure
 // status without running the exit's destructors, with nothing of the program's taken
-// apart under a thread.
+// apart under a thread. A Wayland compositor that goes away SDL reports as a quit
+// request; the connection's own error tells the two apart, and the program ends the
+// same way.
 #include <unistd.h>
 
 #include <cstdio>
 
 #include <SDL_syswm.h>
+#include <wayland-client.h>
 
 #include "platform/host/host_audio.h"
 #include "platform/host/sdl/sdl_window.h"
@@ -19,7 +22,7 @@
 namespace {
 pid_t gProgram = 0;
 
-int OnLostDisplay(Display*) {
+[[noreturn]] void EndForLostDisplay() {
   // A process forked to show a desktop box has no sound of its own to stop.
   if (getpid() == gProgram) {
     std::fputs("gorvix: lost the display\n", stderr);
@@ -28,12 +31,31 @@ int OnLostDisplay(Display*) {
   }
   _exit(1);
 }
+
+int OnLostDisplay(Display*) { EndForLostDisplay(); }
+
+// The Wayland connection, once a window has shown which it is.
+wl_display* WaylandConnection() {
+  static wl_display* connection = nullptr;
+  SdlWindowRecord* record = SdlAnyWindow();
+  if (!connection && record) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(record->window, &info) && info.subsystem == SDL_SYSWM_WAYLAND)
+      connection = info.info.wl.display;
+  }
+  return connection;
+}
 }  // namespace
 
 void SdlWatchForLostDisplay() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || SDL_strcmp(driver, "x11") != 0) return;
   gProgram = getpid();
+  const char* driver = SDL_GetCurrentVideoDriver();
   // The whole process's handler, for every connection SDL opens.
-  XSetIOErrorHandler(OnLostDisplay);
+  if (driver && SDL_strcmp(driver, "x11") == 0) XSetIOErrorHandler(OnLostDisplay);
+}
+
+void SdlEndIfDisplayLost() {
+  wl_display* connection = WaylandConnection();
+  if (connection && wl_display_get_error(connection) != 0) EndForLostDisplay();
 }

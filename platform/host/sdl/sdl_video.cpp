@@ -1,11 +1,12 @@
 // The SDL host's presentation: the program's pictures go straight into the window's
-// own surface (the desktop's shared memory, no GPU driver), placed and scaled as
-// picture_scale.h says; only the rows of the 8-bit picture that changed are converted,
-// scaled and sent to the desktop, so a present costs what the change costs, not what
-// the whole screen would. Nothing here waits for the display's refresh: the layer
+// canvas (its own surface, the desktop's shared memory, where the video driver has one;
+// else a texture of SDL's renderer), placed and scaled as picture_scale.h says; only the
+// rows of the 8-bit picture that changed are converted, scaled and sent to the desktop,
+// so a present costs what the change costs, not what the whole screen would. Nothing here waits for the display's refresh: the layer
 // paces presents itself.
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/host/host_video.h"
@@ -27,12 +28,11 @@ struct RefreshCache {
 };
 
 // What the last present to the window drew, so that the next one converts and sends
-// only what changed: the black border again only when the surface changed, the picture
+// only what changed: the black border again only when the canvas changed, the picture
 // only where its pixels changed while the palette stayed.
 struct Framing {
   HostWindow window = 0;
-  SDL_Surface* surface = nullptr;
-  int width = 0, height = 0;
+  uint64_t canvas = 0;  // the generation of the canvas drawn into
   PictureRect picture;
   int pictureWidth = 0, pictureHeight = 0;
   uint32_t colors[256] = {};
@@ -41,11 +41,10 @@ struct Framing {
   PictureScaler scaler;
   // Kept from one present to the next, so that a present in steady play allocates nothing.
   std::vector<PictureRect> changes, areas;
-  std::vector<SDL_Rect> rects;
   std::vector<uint32_t> converted;
 };
 
-// How the window surface stores a colour. A surface of four 8-bit channels is drawn
+// How the canvas stores a colour. A canvas of four 8-bit channels is drawn
 // directly (its pixels blend byte by byte); any other is drawn as ARGB8888 and converted.
 struct SurfaceColors {
   bool direct = false;
@@ -68,29 +67,53 @@ SurfaceColors ColorsOf(const SDL_PixelFormat& format) {
   return colors;
 }
 
-// Draws area of the window (inside the scaler's place) from the picture read through fetch;
-// a surface that is not drawn directly takes the area through converted.
+// Draws area of the canvas (inside the scaler's place) from the picture read through
+// fetch; target points at the area's top left pixel, pitch bytes a row. A canvas that is
+// not drawn directly takes the area through converted.
 template <typename Fetch>
-void DrawArea(SDL_Surface* surface, const SurfaceColors& colors, PictureScaler& scaler, const PictureRect& area,
-              std::vector<uint32_t>& converted, Fetch fetch) {
+void DrawArea(uint8_t* target, int pitch, const SDL_PixelFormat& canvas, const SurfaceColors& colors,
+              PictureScaler& scaler, const PictureRect& area, std::vector<uint32_t>& converted, Fetch fetch) {
   if (area.w <= 0 || area.h <= 0) return;
   if (colors.direct) {
-    auto* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                               static_cast<ptrdiff_t>(area.y) * surface->pitch) + area.x;
-    scaler.Draw(area, target, surface->pitch / 4, fetch);
+    scaler.Draw(area, reinterpret_cast<uint32_t*>(target), pitch / 4, fetch);
     return;
   }
   converted.resize(std::max(converted.size(), static_cast<size_t>(area.w) * area.h));
   scaler.Draw(area, converted.data(), area.w, fetch);
-  SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, converted.data(), area.w * 4, surface->format->format,
-                    static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(area.y) * surface->pitch +
-                        static_cast<ptrdiff_t>(area.x) * surface->format->BytesPerPixel,
-                    surface->pitch);
+  SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, converted.data(), area.w * 4, canvas.format, target,
+                    pitch);
 }
 
-void FillBlack(SDL_Surface* surface) { SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)); }
+// The smallest rectangle holding all the areas.
+PictureRect Bounds(std::span<const PictureRect> areas) {
+  PictureRect bounds = areas.front();
+  for (const PictureRect& area : areas) {
+    const int right = std::max(bounds.x + bounds.w, area.x + area.w);
+    const int bottom = std::max(bounds.y + bounds.h, area.y + area.h);
+    bounds.x = std::min(bounds.x, area.x);
+    bounds.y = std::min(bounds.y, area.y);
+    bounds.w = right - bounds.x;
+    bounds.h = bottom - bounds.y;
+  }
+  return bounds;
+}
 
-SDL_Rect ToSdl(const PictureRect& r) { return {r.x, r.y, r.w, r.h}; }
+// Draws the areas into the canvas, locked once around them all.
+template <typename Fetch>
+bool DrawAreas(SdlCanvas& canvas, const SurfaceColors& colors, PictureScaler& scaler,
+               std::span<const PictureRect> areas, std::vector<uint32_t>& converted, Fetch fetch) {
+  if (areas.empty()) return true;
+  const PictureRect bounds = Bounds(areas);
+  int pitch = 0;
+  uint8_t* pixels = canvas.Lock(bounds, pitch);
+  if (!pixels) return false;
+  const int bytes = canvas.Format().BytesPerPixel;
+  for (const PictureRect& area : areas)
+    DrawArea(pixels + static_cast<ptrdiff_t>(area.y - bounds.y) * pitch + static_cast<ptrdiff_t>(area.x - bounds.x) * bytes,
+             pitch, canvas.Format(), colors, scaler, area, converted, fetch);
+  canvas.Unlock();
+  return true;
+}
 
 // The first column from the left at which two rows differ (that differ somewhere).
 int FirstDifference(const uint8_t* a, const uint8_t* b, int width) {
@@ -158,17 +181,16 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
   static Framing framing;
   SdlWindowRecord* record = SdlFindWindow(window);
   if (!record || !picture.pixels || !picture.palette || picture.width <= 0 || picture.height <= 0) return;
-  SDL_Surface* surface = SDL_GetWindowSurface(record->window);
-  if (!surface || surface->w <= 0 || surface->h <= 0 || surface->format->BytesPerPixel < 2) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  const SurfaceColors format = ColorsOf(*surface->format);
+  SdlCanvas& canvas = record->canvas;
+  if (!canvas.Begin(picture.width, picture.height)) return;
+  const SurfaceColors format = ColorsOf(canvas.Format());
   uint32_t colors[256];
   for (int i = 0; i < 256; ++i) colors[i] = format.Map(picture.palette[i]);
-  const PictureRect place = PlacePicture(surface->w, surface->h, picture.width, picture.height);
-  const bool reframe = record->repaint || framing.window != window || framing.surface != surface ||
-                       framing.width != surface->w || framing.height != surface->h || !(framing.picture == place) ||
-                       framing.pictureWidth != picture.width || framing.pictureHeight != picture.height;
-  if (reframe) FillBlack(surface);
+  const PictureRect place = canvas.Place();
+  const bool reframe = record->repaint || framing.window != window || framing.canvas != canvas.Generation() ||
+                       !(framing.picture == place) || framing.pictureWidth != picture.width ||
+                       framing.pictureHeight != picture.height;
+  if (reframe) canvas.FillBorder();
   framing.scaler.Prepare(picture.width, picture.height, place);
   const bool partial = !reframe && std::memcmp(framing.colors, colors, sizeof colors) == 0;
   std::vector<PictureRect>& areas = framing.areas;
@@ -184,27 +206,20 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
     const uint8_t* in = picture.pixels + static_cast<ptrdiff_t>(row) * picture.pitch + first;
     for (int x = 0; x < count; ++x) out[x] = colors[in[x]];
   };
-  for (const PictureRect& area : areas) DrawArea(surface, format, framing.scaler, area, framing.converted, fetch);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!DrawAreas(canvas, format, framing.scaler, areas, framing.converted, fetch)) return;
   if (reframe) {
-    SDL_UpdateWindowSurface(record->window);
+    canvas.ShowAll();
     framing.window = window;
-    framing.surface = surface;
-    framing.width = surface->w;
-    framing.height = surface->h;
+    framing.canvas = canvas.Generation();
     framing.picture = place;
     framing.pictureWidth = picture.width;
     framing.pictureHeight = picture.height;
     record->repaint = false;
   } else if (picture.serial == framing.serial) {
     // The same picture again: the desktop is sent all of it, in case it lost some.
-    const SDL_Rect whole = ToSdl(place);
-    SDL_UpdateWindowSurfaceRects(record->window, &whole, 1);
+    canvas.Show({&place, 1});
   } else if (!areas.empty()) {
-    std::vector<SDL_Rect>& rects = framing.rects;
-    rects.clear();
-    for (const PictureRect& area : areas) rects.push_back(ToSdl(area));
-    SDL_UpdateWindowSurfaceRects(record->window, rects.data(), static_cast<int>(rects.size()));
+    canvas.Show(areas);
   }
   std::memcpy(framing.colors, colors, sizeof colors);
   framing.serial = picture.serial;
@@ -216,20 +231,19 @@ void HostPresentARGB(HostWindow window, const uint32_t* argb, int pitch) {
   static std::vector<uint32_t> converted;
   SdlWindowRecord* record = SdlFindWindow(window);
   if (!record || !argb) return;
-  SDL_Surface* surface = SDL_GetWindowSurface(record->window);
-  if (!surface || surface->w <= 0 || surface->h <= 0 || surface->format->BytesPerPixel < 2) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  const SurfaceColors format = ColorsOf(*surface->format);
+  SdlCanvas& canvas = record->canvas;
   const int width = record->desc.width, height = record->desc.height;
-  const PictureRect place = PlacePicture(surface->w, surface->h, width, height);
-  if (place.w < surface->w || place.h < surface->h) FillBlack(surface);
+  if (!canvas.Begin(width, height)) return;
+  const SurfaceColors format = ColorsOf(canvas.Format());
+  const PictureRect place = canvas.Place();
+  if (place.w < canvas.Width() || place.h < canvas.Height()) canvas.FillBorder();
   scaler.Prepare(width, height, place);
-  DrawArea(surface, format, scaler, place, converted, [&](int row, int first, int count, uint32_t* out) {
+  const bool drawn = DrawAreas(canvas, format, scaler, {&place, 1}, converted, [&](int row, int first, int count,
+                                                                                   uint32_t* out) {
     const uint32_t* in = argb + static_cast<ptrdiff_t>(row) * pitch + first;
     for (int x = 0; x < count; ++x) out[x] = format.Map(in[x] & 0xFFFFFF);
   });
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(record->window);
+  if (drawn) canvas.ShowAll();
 }
 
 uint64_t HostPresentInterval(HostWindow window) {

@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include "platform/host/host.h"
+#include "platform/host/sdl/sdl_canvas.h"
 #include "platform/host/sdl/sdl_settings.h"
 
 struct SdlWindowRecord {
   HostWindow id = 0;
   SDL_Window* window = nullptr;
+  SdlCanvas canvas;  // what its pictures are drawn into
   HostWindowDesc desc;
   bool fullscreen = false;
   bool canToggle = false;  // Alt+Enter switches it between full screen and a window
@@ -23,6 +25,9 @@ bool SdlUsableDesktop(SDL_Window* window, SDL_Rect& usable);
 // From then on, a display that goes away ends the program with one line and exit
 // status 1, its sound output stopped first.
 void SdlWatchForLostDisplay();
+// Ends the program so when its display connection has failed (SDL reports a Wayland
+// compositor gone as a quit request).
+void SdlEndIfDisplayLost();
 SdlWindowRecord* SdlFindWindow(HostWindow id);
 SdlWindowRecord* SdlFindWindowBySdlId(Uint32 sdlWindowId);
 // One of the program's windows, null when it has none.

@@ -65,9 +65,9 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
   auto record = std::make_unique<SdlWindowRecord>();
   record->desc = desc;
   record->canToggle = desc.fullscreen || desc.resizable;
-  // A window that fills the screen is made hidden and shown once in that state.
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-  if (!desc.visible || desc.fullscreen) flags |= SDL_WINDOW_HIDDEN;
+  // Made hidden, and shown once it can show pictures (a window that fills the screen
+  // once it is in that state).
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (desc.borderless) flags |= SDL_WINDOW_BORDERLESS;
   const int scale = desc.scale > 0 ? desc.scale : 1;
@@ -77,11 +77,16 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
     std::fprintf(stderr, "gorvix: cannot create a window: %s\n", SDL_GetError());
     return 0;
   }
-  if (!desc.borderless && !desc.windowMenu) SdlLeaveOutWindowMenu(record->window);
-  if (desc.fullscreen) {
-    ApplyFullscreen(*record, true);
-    if (desc.visible) SDL_ShowWindow(record->window);
+  // A window that could show nothing would leave the player waiting before a blank screen.
+  if (!record->canvas.Open(record->window)) {
+    std::fprintf(stderr, "gorvix: cannot show a picture in a window: %s\n", SDL_GetError());
+    record->canvas.Close();
+    SDL_DestroyWindow(record->window);
+    return 0;
   }
+  if (!desc.borderless && !desc.windowMenu) SdlLeaveOutWindowMenu(record->window);
+  if (desc.fullscreen) ApplyFullscreen(*record, true);
+  if (desc.visible) SDL_ShowWindow(record->window);
   const HostWindow id = gNextWindow++;
   record->id = id;
   SDL_SetWindowData(record->window, kRecordKey, record.get());
@@ -92,6 +97,7 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
 void HostDestroyWindow(HostWindow window) {
   auto it = Windows().find(window);
   if (it == Windows().end()) return;
+  it->second->canvas.Close();
   SDL_DestroyWindow(it->second->window);
   Windows().erase(it);
 }

@@ -1,10 +1,15 @@
 # The Linux release files: the Debian package from the install tree (make deb
 # configures a build for /usr), and the source tarball of the checked-in tree.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# Who answers for the package. The project has no mail address yet, and Debian's field
+# must hold one: by default a name that says so, at a domain that can never receive mail;
+# whoever builds a package to hand on names themself here.
+set(GORVIX_DEB_MAINTAINER "The Gorvix developers <no-address-yet@gorvix.invalid>" CACHE STRING
+    "The Debian package's Maintainer: a name and a mail address")
 add_custom_target(deb
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/packaging/deb/make_deb.py --build ${CMAKE_BINARY_DIR}
           --source ${CMAKE_SOURCE_DIR} --version ${PROJECT_VERSION} --date "${GORVIX_RELEASE_DATE}"
-          --homepage ${PROJECT_HOMEPAGE_URL} --out ${CMAKE_BINARY_DIR}
+          --maintainer ${GORVIX_DEB_MAINTAINER} --out ${CMAKE_BINARY_DIR}
   DEPENDS gorvix
   COMMENT "Packing the Debian package"
   VERBATIM)

@@ -1,6 +1,6 @@
 """Builds the Debian package from the install tree of a build configured for /usr:
 
-    make_deb.py --build BUILD --source SOURCE --version 1.1.0 --date 2027-01-02 --homepage URL --out DIR
+    make_deb.py --build BUILD --source SOURCE --version 1.1.0 --date 2027-01-02 --maintainer "NAME <MAIL>" --out DIR
 
 The tree is installed into BUILD/deb-root (the licence's own component left out: the
 package carries it as its copyright file), the program stripped as Debian strips it,
@@ -32,7 +32,7 @@ def fill(template, **values):
     return text
 
 
-def copyright_file(source, homepage):
+def copyright_file(source):
     """The machine-readable copyright file, its licence text taken from LICENSE."""
     with open(os.path.join(source, "LICENSE")) as f:
         lines = f.read().rstrip("\n").split("\n")
@@ -41,7 +41,7 @@ def copyright_file(source, homepage):
     while body and not body[0]:
         body.pop(0)
     text = "\n".join(f" {line}" if line else " ." for line in body)
-    return fill("copyright.in", HOMEPAGE=homepage, COPYRIGHT=holder[len("Copyright (c) "):], LICENSE=text)
+    return fill("copyright.in", COPYRIGHT=holder[len("Copyright (c) "):], LICENSE=text)
 
 
 def write_gzip(path, data):
@@ -67,7 +67,7 @@ def shlib_depends(binary):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--build", "--source", "--version", "--date", "--homepage", "--out"):
+    for option in ("--build", "--source", "--version", "--date", "--maintainer", "--out"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     root = os.path.join(os.path.abspath(args.build), "deb-root")
@@ -100,8 +100,8 @@ def main():
     doc = os.path.join(root, "usr/share/doc/gorvix")
     os.makedirs(doc, exist_ok=True)
     with open(os.path.join(doc, "copyright"), "w") as f:
-        f.write(copyright_file(args.source, args.homepage))
-    changelog = fill("changelog.in", VERSION=version, UPSTREAM=args.version,
+        f.write(copyright_file(args.source))
+    changelog = fill("changelog.in", VERSION=version, UPSTREAM=args.version, MAINTAINER=args.maintainer,
                      DATE=date.strftime("%a, %d %b %Y %H:%M:%S +0000"))
     write_gzip(os.path.join(doc, "changelog.Debian.gz"), changelog.encode())
     with open(os.path.join(args.source, "CHANGELOG.md"), "rb") as f:
@@ -121,7 +121,8 @@ def main():
     architecture = subprocess.run(["dpkg", "--print-architecture"], check=True, capture_output=True,
                                   text=True).stdout.strip()
     control = fill("control.in", VERSION=version, ARCHITECTURE=architecture, INSTALLED_SIZE=str(kib),
-                   DEPENDS=shlib_depends(next(p for p in programs if p.endswith("/gorvix"))), HOMEPAGE=args.homepage)
+                   DEPENDS=shlib_depends(next(p for p in programs if p.endswith("/gorvix"))),
+                   MAINTAINER=args.maintainer)
     meta = os.path.join(root, "DEBIAN")
     os.makedirs(meta)
     with open(os.path.join(meta, "control"), "w") as f:

@@ -7,6 +7,7 @@ committed tree.
     dist_test.py --dist dist --deb-build build-deb --source .
 """
 import argparse
+import gzip
 import os
 import re
 import subprocess
@@ -24,6 +25,10 @@ ACCEPTED_TAGS = {
     # The package is the project's own, not an upload to Debian: there is no ITP bug to close.
     "initial-upload-closes-no-bugs",
 }
+
+
+# A name under the domain kept for examples: an address nobody answers.
+INVENTED_ADDRESS = re.compile(rb"[A-Za-z0-9-]+\.example(?![A-Za-z0-9-])")
 
 
 def run(*command, **kwargs):
@@ -147,6 +152,36 @@ class Dist(unittest.TestCase):
             self.assertEqual(named, VERSION)
         if worker:
             self.assertRegex(worker, rf"'gorvix-{re.escape(VERSION)}-[0-9a-f]+'")
+
+    def release_contents(self):
+        """(where, bytes) of every file a release holds: the package's files and control
+        fields, each zip's members, the tarball's files."""
+        control = run("dpkg-deb", "-f", self.path["deb"]).stdout.encode()
+        yield "the package's fields", control
+        for folder, _, names in os.walk(self.root):
+            for name in names:
+                path = os.path.join(folder, name)
+                with open(path, "rb") as f:
+                    data = f.read()
+                # The man page and changelogs are compressed.
+                yield os.path.relpath(path, self.root), gzip.decompress(data) if name.endswith(".gz") else data
+        for kind in ("windows", "web"):
+            with zipfile.ZipFile(self.path[kind]) as z:
+                for member in z.namelist():
+                    yield f"{self.names[kind]}: {member}", z.read(member)
+        with tarfile.open(self.path["source"]) as tar:
+            for member in tar.getmembers():
+                if member.isfile():
+                    yield f"{self.names['source']}: {member.name}", tar.extractfile(member).read()
+
+    def test_no_release_file_gives_an_invented_address(self):
+        # A player who writes to a made-up address hears nothing back: where the project
+        # has no address, a file names none.
+        found = [f"{where}: {match.group().decode()}" for where, data in self.release_contents()
+                 for match in INVENTED_ADDRESS.finditer(data)]
+        self.assertEqual(found, [])
+        fields = run("dpkg-deb", "-f", self.path["deb"]).stdout
+        self.assertNotIn("\nHomepage:", fields)
 
     def test_the_tarball_is_the_committed_tree(self):
         with tarfile.open(self.path["source"]) as tar:

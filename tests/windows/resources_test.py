@@ -138,7 +138,7 @@ class Zip(unittest.TestCase):
                                        + [f"gorvix/resource/{name}" for name in runtime]))
         # Notepad's line ends, the version, the keys, the display it takes and where to report.
         self.assertNotIn("\n", readme.replace("\r\n", ""))
-        for part in (f"Gorvix {ARGS.version}", "F7", "800 x 600", "256 colours", "DirectDraw", "/issues"):
+        for part in (f"Gorvix {ARGS.version}", "F7", "800 x 600", "256 colours", "DirectDraw", "whoever gave you"):
             self.assertIn(part, readme)
         with open(ARGS.license) as f:
             self.assertEqual(licence, f.read().replace("\n", "\r\n"))

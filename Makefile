@@ -152,9 +152,10 @@ test-web: web
 	  (cd tests/web && GORVIX_BROWSER=$$browser GORVIX_SITE=$(CURDIR)/$(WEB_BUILD)/site node --test page.test.mjs) || status=1; \
 	done; exit $$status
 
-# The page's tick rate at each level, its load time and its size.
+# The page's tick rate at each level, its cost, its load time (on a slow link too) and its size.
 bench-web: web
 	cd tests/web && GORVIX_SITE=$(CURDIR)/$(WEB_BUILD)/site node $(CURDIR)/bench/web/measure_page.mjs
+	cd tests/web && GORVIX_SITE=$(CURDIR)/$(WEB_BUILD)/site node $(CURDIR)/bench/web/measure_load.mjs
 
 # The Debian package, build-deb/gorvix_<version>-1_<arch>.deb: the game built with
 # Debian's hardening flags for /usr, the program in /usr/games.

@@ -29,16 +29,29 @@ set_target_properties(gorvix_web PROPERTIES
   OUTPUT_NAME gorvix SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${GORVIX_SITE}
   LINK_DEPENDS ${WEB_HOST_DIR}/web_host.js)
 
-# The page learns the runtime files to fetch and its version from the build.
+# The page learns the runtime files to fetch and its version from the build, and how
+# long a request may go without an answer before the page gives up on it. It asks for
+# the program and the runtime files as its first lines are read, beside its scripts.
 file(GLOB RUNTIME_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resource/*)
 list(SORT RUNTIME_FILES)
 list(JOIN RUNTIME_FILES "\", \"" RUNTIME_FILE_LIST)
-set(SITE_JSON "{\"runtimeFiles\": [\"${RUNTIME_FILE_LIST}\"]}")
+set(SITE_JSON "{\"runtimeFiles\": [\"${RUNTIME_FILE_LIST}\"], \"stallSeconds\": 20}")
+set(SITE_PRELOADS "")
+foreach(name gorvix.wasm ${RUNTIME_FILES})
+  string(APPEND SITE_PRELOADS "<link rel=\"preload\" href=\"${name}\" as=\"fetch\" crossorigin>\n")
+endforeach()
+# The page's modules too, all at once rather than each after the one that imports it
+# (the sound worklet is loaded by the sound output, once there is sound).
+file(GLOB PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${WEB_HOST_DIR}/page ${WEB_HOST_DIR}/page/*.js)
+set(PAGE_MODULES ${PAGE_FILES})
+list(REMOVE_ITEM PAGE_MODULES audio_worklet.js)
+foreach(name IN LISTS PAGE_MODULES)
+  string(APPEND SITE_PRELOADS "<link rel=\"modulepreload\" href=\"${name}\">\n")
+endforeach()
 configure_file(${WEB_HOST_DIR}/page/index.html ${GORVIX_SITE}/index.html @ONLY)
 configure_file(${WEB_HOST_DIR}/page/manifest.webmanifest.in ${GORVIX_SITE}/manifest.webmanifest @ONLY)
 
 # The page's script modules, its style, the sound worklet, the icons and the licence, as they are.
-file(GLOB PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${WEB_HOST_DIR}/page ${WEB_HOST_DIR}/page/*.js)
 set(SITE_SOURCES)
 foreach(name IN LISTS PAGE_FILES ITEMS page.css)
   list(APPEND SITE_SOURCES ${WEB_HOST_DIR}/page/${name} ${name})
@@ -62,12 +75,13 @@ while(SITE_SOURCES)
   list(APPEND SITE_FILES ${name})
 endwhile()
 
-# The program and its runtime files, the site's large files, also precompressed for a
-# server that sends them so (gzip always, brotli where it is at hand).
+# The program, its runtime files and the page's own files, everything the first load
+# fetches, also precompressed for a server that sends them so (gzip always, brotli where
+# it is at hand): on a slow link the page loads in little more than its program's time.
 find_program(GZIP gzip REQUIRED)
 find_program(BROTLI brotli)
 set(SITE_COMPRESSED)
-foreach(name gorvix.js gorvix.wasm ${RUNTIME_FILES})
+foreach(name gorvix.js gorvix.wasm ${RUNTIME_FILES} ${PAGE_FILES} page.css index.html)
   set(commands COMMAND ${GZIP} -9 -n -k -f ${GORVIX_SITE}/${name})
   set(outputs ${GORVIX_SITE}/${name}.gz)
   if(BROTLI)

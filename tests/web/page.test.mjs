@@ -398,6 +398,26 @@ test('a page that cannot load its program says why in its own words', async () =
   }
 });
 
+test('a file that never comes ends the loading with its name, and Try again loads it', async () => {
+  // The page as built, with a deadline short enough for a test.
+  const page = (await readFile(join(SITE, 'index.html'), 'utf8')).replace('"stallSeconds": 20', '"stallSeconds": 1');
+  assert.notEqual(page, await readFile(join(SITE, 'index.html'), 'utf8'), 'the page names its deadline');
+  for (const name of ['resource/hit.wav', 'gorvix.wasm']) {
+    const replaced = { 'index.html': Buffer.from(page), [name]: new Promise(() => {}) };
+    const o = await open([], 1024, 768, null, { replaced });
+    try {
+      await waitFor(o, () => /stopped/.test(document.querySelector('#status').textContent), `${name} stalled`);
+      assert.equal(await statusText(o),
+                   `Gorvix stopped: could not load ${name} (no answer within 1 s): the network or the server is too slow.`);
+      delete replaced[name];
+      await o.page.click('#again');
+      await launcherShown(o);
+    } finally {
+      await o.close();
+    }
+  }
+});
+
 // Firefox reads the page's files beside it, so a page opened from a file starts there.
 test('a page opened from a file says to serve it', { skip: BROWSER === 'firefox' && 'Firefox starts it' }, async () => {
   const page = await browser.newPage();

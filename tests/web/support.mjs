@@ -16,7 +16,7 @@ export const ISOLATED = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Or
 
 // Serves root, or copies of it in each of folders side by side; a path in hidden answers
 // 404 as if the file were not there, one in replaced answers with the bytes given instead
-// of its own (paths with their folder).
+// of its own, or never when given a promise that never settles (paths with their folder).
 export async function serveSite(root, hidden = [], replaced = {}, folders = ['']) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '');
@@ -24,7 +24,7 @@ export async function serveSite(root, hidden = [], replaced = {}, folders = ['']
     const folder = folders.find((name) => !name || file.startsWith(name + '/'));
     try {
       if (folder === undefined || file.startsWith('..') || hidden.includes(file)) throw new Error('hidden');
-      const body = replaced[file] || await readFile(join(root, folder ? file.slice(folder.length + 1) : file));
+      const body = await (replaced[file] || readFile(join(root, folder ? file.slice(folder.length + 1) : file)));
       response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', ...ISOLATED });
       response.end(body);
     } catch {

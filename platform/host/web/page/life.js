@@ -5,20 +5,69 @@
 const WASM = 'gorvix.wasm';
 const SCRIPT = 'gorvix.js';
 
-// The program's WebAssembly, compiled while it downloads where the server names its type.
-async function loadWasm(imports) {
-  let response;
-  try {
-    response = await fetch(WASM);
-  } catch (error) {
-    throw new Error(`could not load ${WASM} (${error.message}): the network or the server is not there; ` +
-                    'a page played once before plays offline too');
+// A request whose answer, or the next part of its body, is this many seconds in coming
+// has stalled: it is ended, and the page says which file it was, never "Loading…" for ever.
+class Stalled extends Error {
+  constructor(name, seconds) {
+    super(`could not load ${name} (no answer within ${seconds} s): the network or the server is too slow`);
   }
-  if (!response.ok) throw new Error(`could not load ${WASM} (${response.status}): the site is incomplete`);
+}
+
+// Fetches name and reads its answer with read(response), or fails as Stalled. anew: past
+// every copy kept, and past a request of the page's own that stalled.
+async function fetchWithin(name, seconds, anew, read) {
+  const controller = new AbortController();
+  let timer = 0, stalled = false;
+  const wait = () => {
+    clearTimeout(timer);
+    timer = setTimeout(() => {
+      stalled = true;
+      controller.abort();
+    }, seconds * 1000);
+  };
+  wait();
   try {
-    if ((response.headers.get('Content-Type') || '').startsWith('application/wasm') && WebAssembly.instantiateStreaming)
-      return await WebAssembly.instantiateStreaming(response, imports);
-    return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
+    const response = await fetch(name, { signal: controller.signal, cache: anew ? 'reload' : 'default' });
+    const body = response.body && response.body.pipeThrough(new TransformStream({
+      transform(chunk, out) {
+        wait();
+        out.enqueue(chunk);
+      },
+      flush() { clearTimeout(timer); },
+    }));
+    return await read(new Response(body, response));
+  } catch (error) {
+    if (stalled) throw new Stalled(name, seconds);
+    throw error;
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+// The program's WebAssembly, compiled while it downloads where the server names its type.
+async function compileWasm(seconds, anew) {
+  try {
+    return await fetchWithin(WASM, seconds, anew, async (response) => {
+      if (!response.ok) throw new Error(`could not load ${WASM} (${response.status}): the site is incomplete`);
+      try {
+        if ((response.headers.get('Content-Type') || '').startsWith('application/wasm') && WebAssembly.compileStreaming)
+          return await WebAssembly.compileStreaming(response);
+        return await WebAssembly.compile(await response.arrayBuffer());
+      } catch (error) {
+        throw new Error(`${WASM} is damaged (${error.message}): the site needs a fresh copy`);
+      }
+    });
+  } catch (error) {
+    if (error instanceof TypeError)
+      throw new Error(`could not load ${WASM} (${error.message}): the network or the server is not there; ` +
+                      'a page played once before plays offline too');
+    throw error;
+  }
+}
+
+async function instantiate(module, imports) {
+  try {
+    return await WebAssembly.instantiate(module, imports);
   } catch (error) {
     if (error instanceof WebAssembly.LinkError)
       throw new Error(`${WASM} does not belong with ${SCRIPT} (${error.message}): the site mixes two builds`);
@@ -41,13 +90,16 @@ async function scriptProblem() {
 
 export class Life {
   // root: the page; notes: the page's warnings; runtimeFiles: the names the program
-  // reads; end(): takes the program's windows and sound away when it ends;
-  // begin(module): the new program handed to the page's parts that call it, before it runs.
-  constructor(root, notes, { runtimeFiles, end, begin }) {
+  // reads; stallSeconds: how long a request may wait for its answer, or for more of it;
+  // end(): takes the program's windows and sound away when it ends; begin(module): the
+  // new program handed to the page's parts that call it, before it runs.
+  constructor(root, notes, { runtimeFiles, stallSeconds, end, begin }) {
     this.status = root.querySelector('#status p');
     this.again = root.querySelector('#again');
     this.notes = notes;
     this.runtimeFiles = runtimeFiles;
+    this.stallSeconds = stallSeconds;
+    this.stalled = false;  // a request stalled: the next are made anew
     this.end = end;
     this.begin = begin;
     this.state = 'loading';
@@ -84,20 +136,18 @@ export class Life {
 
   failed(what) { this.stop('Gorvix stopped: ' + what + '.', 'Try again'); }
 
-  // Every runtime file the build listed, fetched before the program starts; one that
-  // cannot be had is left out, and the program says what it missed.
-  async fetchFiles(names) {
-    const files = [];
-    for (const name of names) {
-      try {
-        const response = await fetch(name);
-        if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
-        files.push({ name, bytes: new Uint8Array(await response.arrayBuffer()) });
-      } catch (error) {
-        this.print(`page: could not fetch ${name}: ${error.message}`, true);
-      }
-    }
-    return files;
+  // Every runtime file the build listed, fetched at once before the program starts; one
+  // that cannot be had is left out, and the program says what it missed. One that stalls
+  // ends the loading.
+  fetchFiles(names, anew) {
+    return Promise.all(names.map((name) => fetchWithin(name, this.stallSeconds, anew, async (response) => {
+      if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+      return { name, bytes: new Uint8Array(await response.arrayBuffer()) };
+    }).catch((error) => {
+      if (error instanceof Stalled) throw error;
+      this.print(`page: could not fetch ${name}: ${error.message}`, true);
+      return null;
+    }))).then((files) => files.filter((file) => file));
   }
 
   // A new program: its factory comes from gorvix.js; page is what its host calls.
@@ -108,14 +158,23 @@ export class Life {
     const createProgram = window.createGorvix;
     if (typeof createProgram !== 'function' || typeof WebAssembly !== 'object')
       return this.failed(await scriptProblem());
-    const files = await this.fetchFiles(this.runtimeFiles);
+    // The program compiles while the runtime files come, every download at once.
+    let compiled, files;
+    try {
+      [compiled, files] = await Promise.all([compileWasm(this.stallSeconds, this.stalled),
+                                         this.fetchFiles(this.runtimeFiles, this.stalled)]);
+    } catch (error) {
+      // The browser may hold on to a stalled request and answer the next from it.
+      if (error instanceof Stalled) this.stalled = true;
+      return this.failed(error.message);
+    }
     // An abort rejects the program's promise too, and onAbort has told it.
     createProgram({
       page,
       print: (line) => this.print(line, false),
       printErr: (line) => this.print(line, true),
       instantiateWasm: (imports, receive) => {
-        loadWasm(imports).then((result) => receive(result.instance), (error) => this.failed(error.message));
+        instantiate(compiled, imports).then((instance) => receive(instance, compiled), (error) => this.failed(error.message));
         return {};
       },
       preRun: [(module) => {

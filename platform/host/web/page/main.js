@@ -24,6 +24,7 @@ const clipboard = new Clipboard();
 const refresh = new Refresh();
 const life = new Life(document, notes, {
   runtimeFiles: site.runtimeFiles,
+  stallSeconds: site.stallSeconds,
   end: () => {
     audio.close();
     windows.destroyAll();

@@ -383,6 +383,10 @@ TEST(Program, ABackgroundTheGameCannotDrawEndsStartUpWithALineThatSaysWhy) {
   };
   std::vector<uint8_t> farShort = rowsAt(2048);
   farShort.pop_back();
+  // Rows said to begin almost 4 GiB on: with the rows' length added the offset passes
+  // what 32 bits hold, and must not come round to a place inside the file.
+  std::vector<uint8_t> rowsPastFourGiB = good;
+  for (int i = 0; i < 4; ++i) rowsPastFourGiB[10 + i] = static_cast<uint8_t>(0xFFFF0000u >> (8 * i));
   std::vector<uint8_t> noPlanes = good;
   noPlanes[26] = 0;
   // The old form's header: 800 and 600 in 16 bits, one plane, 8 bits, then three-byte colours.
@@ -421,6 +425,7 @@ TEST(Program, ABackgroundTheGameCannotDrawEndsStartUpWithALineThatSaysWhy) {
       {"a byte short of its last row", cut(good.size() - 1), "this one is cut short"},
       {"with its rows 2 KiB on, whole", rowsAt(2048), nullptr},
       {"with its rows 2 KiB on, a byte short", farShort, "this one is cut short"},
+      {"with its rows almost 4 GiB on", rowsPastFourGiB, "this one is cut short"},
       {"with its rows inside its colours", rowsAt(1000), "this one has its pixels inside its headers or colours"},
       {"of no planes", noPlanes, "this one has 0 planes, not 1"},
       {"padded with two bytes", padded(2), nullptr},

@@ -38,6 +38,13 @@ class MmioTest : public ::testing::Test {
     chunk->ckid = id;
     return mmioDescend(handle, chunk, &parent, MMIO_FINDCHUNK);
   }
+  // Whether the position is the file's end; the position stays where it was.
+  bool AtTheEnd() {
+    const LONG at = mmioSeek(handle, 0, SEEK_CUR);
+    const LONG end = mmioSeek(handle, 0, SEEK_END);
+    mmioSeek(handle, at, SEEK_SET);
+    return at == end;
+  }
   std::unique_ptr<TempFile> file;
   HMMIO handle = nullptr;
 };
@@ -69,7 +76,7 @@ TEST_F(MmioTest, FindsTheWaveFormAndReportsWhereItsPartsAre) {
   EXPECT_EQ(std::string(read), "abc");
   // Ascending steps over the pad byte, to the end of the file.
   ASSERT_EQ(mmioAscend(handle, &data, 0), MMSYSERR_NOERROR);
-  EXPECT_EQ(mmioSeek(handle, 0, SEEK_CUR), mmioSeek(handle, 0, SEEK_END));
+  EXPECT_TRUE(AtTheEnd());
 }
 
 TEST_F(MmioTest, EntersTheChunkAtThePositionWhateverItIs) {
@@ -111,6 +118,11 @@ TEST_F(MmioTest, SearchesStayInsideTheParentAndTheFile) {
     MMCKINFO riff, data;
     ASSERT_EQ(FindRiff(&riff), MMSYSERR_NOERROR);
     EXPECT_EQ(FindChunk(kData, riff, &data), c.expected);
+    if (c.expected != MMSYSERR_NOERROR) {
+      // A search that fails is held at the end of what holds it, the form or the file.
+      const LONG at = mmioSeek(handle, 0, SEEK_CUR);
+      EXPECT_EQ(at, std::min<LONG>(riff.dwDataOffset + riff.cksize, mmioSeek(handle, 0, SEEK_END)));
+    }
     EXPECT_EQ(mmioClose(handle, 0), MMSYSERR_NOERROR);
     handle = nullptr;
   }
@@ -125,9 +137,9 @@ TEST_F(MmioTest, AMissingPadByteAtTheEndOfTheFileIsForgiven) {
   ASSERT_EQ(FindChunk(kData, riff, &data), MMSYSERR_NOERROR);
   EXPECT_EQ(data.cksize, 3u);
   ASSERT_EQ(mmioAscend(handle, &data, 0), MMSYSERR_NOERROR);
-  EXPECT_EQ(mmioSeek(handle, 0, SEEK_CUR), mmioSeek(handle, 0, SEEK_END));
+  EXPECT_TRUE(AtTheEnd());
   ASSERT_EQ(mmioAscend(handle, &riff, 0), MMSYSERR_NOERROR);
-  EXPECT_EQ(mmioSeek(handle, 0, SEEK_CUR), mmioSeek(handle, 0, SEEK_END));
+  EXPECT_TRUE(AtTheEnd());
 }
 
 // Lists are stepped over or entered, never searched for: the game looks for none.
@@ -151,9 +163,11 @@ TEST_F(MmioTest, AChunkLongerThanTheFileIsReadAsFarAsItGoes) {
   std::vector<char> read(4000);
   EXPECT_EQ(mmioRead(handle, read.data(), 4000), 6);  // five bytes and the pad
   EXPECT_EQ(mmioRead(handle, read.data(), 4000), 0);
-  // There is nothing after it to ascend to.
+  // There is nothing after it to ascend to: from anywhere inside it, the ascent is held
+  // at the end of the file.
+  ASSERT_EQ(mmioSeek(handle, static_cast<LONG>(data.dwDataOffset), SEEK_SET), static_cast<LONG>(data.dwDataOffset));
   EXPECT_EQ(mmioAscend(handle, &data, 0), MMIOERR_CANNOTSEEK);
-  EXPECT_EQ(mmioSeek(handle, 0, SEEK_CUR), mmioSeek(handle, 0, SEEK_END));
+  EXPECT_TRUE(AtTheEnd());
 }
 
 TEST_F(MmioTest, FilesThatAreNotWaveFormsAreNotFound) {

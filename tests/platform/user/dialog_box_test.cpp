@@ -414,22 +414,30 @@ TEST_F(DialogBoxTest, TabFromNowhereStartsAtAnEndAndAGreyedButtonIsNotPressedFro
       Item("Button", "&Cancel", IDCANCEL, WS_TABSTOP, 70, 4, 40, 14),
       Item("Button", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 70, 20, 40, 14),
   });
-  // The focus stays on the dialog itself while none of its controls can take it.
-  auto focusNowhere = [](HWND dialog) {
-    for (int id : {10, 11, IDCANCEL, IDOK}) EnableWindow(GetDlgItem(dialog, id), FALSE);
-    SetFocus(dialog);
-    EXPECT_EQ(GetFocus(), dialog);
-    EnableWindow(GetDlgItem(dialog, 10), TRUE);
-    EnableWindow(GetDlgItem(dialog, 11), TRUE);
+  // The focus stays on the dialog itself while none of its controls can take it; then
+  // those named are enabled again.
+  auto focusNowhere = [](std::vector<int> enabled) {
+    return [enabled](HWND dialog) {
+      for (int id : {10, 11, IDCANCEL, IDOK}) EnableWindow(GetDlgItem(dialog, id), FALSE);
+      SetFocus(dialog);
+      EXPECT_EQ(GetFocus(), dialog);
+      for (int id : enabled) EnableWindow(GetDlgItem(dialog, id), TRUE);
+    };
   };
   auto enableButtons = [](HWND dialog) {
     EnableWindow(GetDlgItem(dialog, IDCANCEL), TRUE);
     EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
   };
-  script.Then(focusNowhere)
+  script.Then(focusNowhere({10, 11, IDCANCEL, IDOK}))
       .Key(dik::kTab)
       .Then([](HWND) { EXPECT_EQ(FocusId(), 10); })
-      .Then(focusNowhere)
+      .Then(focusNowhere({10, 11, IDCANCEL, IDOK}))
+      .Key(dik::kTab, HOST_MOD_SHIFT)
+      .Then([](HWND) { EXPECT_EQ(FocusId(), IDOK); })
+      .Then(focusNowhere({10, 11}))
+      .Key(dik::kTab)
+      .Then([](HWND) { EXPECT_EQ(FocusId(), 10); })
+      .Then(focusNowhere({10, 11}))
       .Key(dik::kTab, HOST_MOD_SHIFT)
       .Then([](HWND) { EXPECT_EQ(FocusId(), 11); })
       .Key(dik::kEnter)

@@ -135,9 +135,15 @@ TEST_F(EditTest, TheClipboardCopiesCutsAndPastesOneLine) {
       .Key(dik::kLeft, kCtrl)
       .Key(dik::kEnd, kShift)
       .Key(dik::kC, kCtrl)
-      .Then([](HWND) { EXPECT_EQ(HostGetClipboardText(), "world"); })
+      .Then([](HWND) {
+        EXPECT_EQ(HostGetClipboardText(), "world");
+        HostSetClipboardText("older");
+      })
       .Key(dik::kX, kCtrl)
-      .Then([](HWND dialog) { EXPECT_EQ(EditText(dialog), "hello "); })
+      .Then([](HWND dialog) {
+        EXPECT_EQ(EditText(dialog), "hello ");
+        EXPECT_EQ(HostGetClipboardText(), "world") << "a cut copies what it removes";
+      })
       .Key(dik::kHome)
       .Key(dik::kV, kCtrl)
       .Then([](HWND dialog) {
@@ -273,6 +279,57 @@ TEST_F(EditTest, TheDialogSleepsUntilTheCaretsNextBlinkOrAnEvent) {
       });
   Run();
   EXPECT_EQ(script.StepsLeft(), 0u);
+}
+
+// The caret's blink need not fall on a whole millisecond of the dialog's sleep: it
+// sleeps to the first whole millisecond at or after it, neither before nor a
+// millisecond later.
+TEST_F(EditTest, TheDialogSleepsToTheFirstWholeMillisecondAtOrAfterTheBlink) {
+  constexpr uint64_t kMicrosecond = kHeadlessClockFrequency / 1'000'000;
+  for (const uint64_t after : {100, 800}) {
+    SCOPED_TRACE(std::to_string(after) + " us after typing");
+    DialogScript s;
+    uint64_t typed = 0, woke = 0;
+    s.Type("ab")
+        .Then([&](HWND dialog) {
+          typed = HostClockCount();
+          // A pointer moving over the dialog wakes it off the millisecond grid.
+          HostEvent move;
+          move.type = HOST_EVENT_MOUSE_MOVE;
+          move.window = WindowHost(dialog);
+          HeadlessQueueEvent(move, typed + after * kMicrosecond);
+        })
+        .Then([&](HWND) { woke = HostClockCount(); })
+        .Then([&](HWND dialog) {
+          EXPECT_EQ(woke - typed, after * kMicrosecond);
+          EXPECT_EQ(HostClockCount() - woke, 530'000 * kMicrosecond) << "529.9 or 529.2 ms left, rounded up";
+          EXPECT_EQ(CaretColumn(dialog), -1) << "the caret's off phase";
+        });
+    s.Run(EditDialog(), EditDialogProc);
+  }
+}
+
+// A field greyed while it has the focus takes no keys and no typed characters, from
+// the keyboard or sent to it.
+TEST_F(EditTest, AGreyedFieldWithTheFocusTakesNoKeys) {
+  script.Type("ab")
+      .Then([](HWND dialog) {
+        HWND edit = GetDlgItem(dialog, kEditId);
+        EnableWindow(edit, FALSE);
+        ASSERT_EQ(GetFocus(), edit);
+      })
+      .Type("cd")
+      .Key(dik::kBackspace)
+      .Then([](HWND dialog) {
+        HWND edit = GetDlgItem(dialog, kEditId);
+        SendMessageA(edit, WM_CHAR, 'e', 0);
+        SendMessageA(edit, WM_KEYDOWN, VK_BACK, 0);
+        EXPECT_EQ(EditText(dialog), "ab");
+        EnableWindow(edit, TRUE);
+        SendMessageA(edit, WM_CHAR, 'e', 0);
+        EXPECT_EQ(EditText(dialog), "abe") << "and takes them again once enabled";
+      });
+  Run();
 }
 
 TEST_F(EditTest, ClicksPlaceTheCaretAndShiftClicksSelect) {

@@ -50,6 +50,8 @@ foreach(name IN LISTS PAGE_MODULES)
 endforeach()
 configure_file(${WEB_HOST_DIR}/page/index.html ${GORVIX_SITE}/index.html @ONLY)
 configure_file(${WEB_HOST_DIR}/page/manifest.webmanifest.in ${GORVIX_SITE}/manifest.webmanifest @ONLY)
+# How to serve the site and play it, for whoever has the site without this repository.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/web/README.txt.in ${GORVIX_SITE}/README.txt @ONLY)
 
 # The page's script modules, its style, the sound worklet, the icons and the licence, as they are.
 set(SITE_SOURCES)
@@ -65,7 +67,7 @@ endforeach()
 # The licence, which the page links, beside it.
 list(APPEND SITE_SOURCES ${CMAKE_SOURCE_DIR}/LICENSE LICENSE.txt)
 set(SITE_COPIES)
-set(SITE_FILES index.html manifest.webmanifest gorvix.js gorvix.wasm)
+set(SITE_FILES index.html manifest.webmanifest README.txt gorvix.js gorvix.wasm)
 while(SITE_SOURCES)
   list(POP_FRONT SITE_SOURCES from name)
   add_custom_command(OUTPUT ${GORVIX_SITE}/${name}

@@ -136,22 +136,45 @@ class Dist(unittest.TestCase):
         runtime = sorted(f"gorvix/resource/{n}" for n in os.listdir(os.path.join(ARGS.source, "resource")))
         self.assertEqual(files, sorted(["gorvix/gorvix.exe", "gorvix/README.txt", "gorvix/LICENSE.txt", *runtime]))
 
-    def test_the_web_zip_carries_the_site_the_licence_and_the_version(self):
+    def test_the_web_zip_holds_the_site_whole_its_readme_the_licence_and_the_version(self):
         with zipfile.ZipFile(self.path["web"]) as z:
-            names = set(z.namelist())
-            for needed in ("gorvix/index.html", "gorvix/gorvix.js", "gorvix/gorvix.wasm", "gorvix/LICENSE.txt",
-                           "gorvix/resource/background.bmp"):
-                self.assertIn(needed, names)
+            files = {i.filename for i in z.infolist() if not i.is_dir()}
             with open(os.path.join(ARGS.source, "LICENSE"), "rb") as f:
                 self.assertEqual(z.read("gorvix/LICENSE.txt"), f.read())
             page = z.read("gorvix/index.html").decode()
-            worker = z.read("gorvix/service_worker.js").decode() if "gorvix/service_worker.js" in names else ""
+            worker = z.read("gorvix/service_worker.js").decode()
+            readme = z.read("gorvix/README.txt").decode()
+            # Every file the service worker keeps, the worker, and precompressed copies of
+            # kept files, each the file itself (those of the program and its runtime files
+            # at least); nothing else.
+            kept = {"index.html" if name == "./" else name
+                    for name in re.findall(r"^  '([^']+)': '[0-9a-f]{64}',$", worker, re.M)}
+            runtime = [f"resource/{n}" for n in os.listdir(os.path.join(ARGS.source, "resource"))]
+            page_folder = os.path.join(ARGS.source, "platform/host/web/page")
+            modules = [n for n in os.listdir(page_folder) if n.endswith(".js")]
+            self.assertLessEqual({"index.html", "README.txt", "LICENSE.txt", "gorvix.js", "gorvix.wasm", *runtime,
+                                  *modules}, kept)
+            copies = files - {f"gorvix/{name}" for name in kept | {"service_worker.js"}}
+            of = {copy: re.fullmatch(r"gorvix/(.+)\.(?:gz|br)", copy) for copy in copies}
+            self.assertEqual(sorted(c for c, m in of.items() if not m or m.group(1) not in kept), [])
+            large = ("gorvix.js", "gorvix.wasm", *runtime)
+            self.assertLessEqual({f"gorvix/{n}.{c}" for n in large for c in ("gz", "br")}, copies)
+            for copy in sorted(c for c in copies if c.endswith(".gz")):
+                self.assertEqual(gzip.decompress(z.read(copy)), z.read(copy[:-3]), copy)
         # Every version the page's files name is this one.
         self.assertIn(f"Gorvix {VERSION}", page)
-        for named in re.findall(r"Gorvix (\d+\.\d+\.\d+)", page) + re.findall(r"gorvix-(\d+\.\d+\.\d+)-", worker):
-            self.assertEqual(named, VERSION)
-        if worker:
-            self.assertRegex(worker, rf"'gorvix-{re.escape(VERSION)}-[0-9a-f]+'")
+        named = re.findall(r"Gorvix (\d+\.\d+\.\d+)", page + readme) + re.findall(r"gorvix-(\d+\.\d+\.\d+)-", worker)
+        self.assertEqual(set(named), {VERSION})
+        self.assertRegex(worker, rf"'gorvix-{re.escape(VERSION)}-[0-9a-f]+'")
+        # The readme stands alone: how to serve the folder, what the precompressed files
+        # need, why a file cannot be opened, how to play by keys, touch and pad.
+        for needed in ("python3 -m http.server --bind 127.0.0.1 8000", "Content-Encoding: br",
+                       "Content-Encoding: gzip", "Vary: Accept-Encoding", "application/wasm", "file://",
+                       "Keys:", "Touch:", "Gamepad:", "LICENSE.txt"):
+            self.assertIn(needed, readme)
+        # Opened from a file, the page names a server that a zip's user has, not a make target.
+        self.assertIn("python3 -m http.server", page)
+        self.assertNotIn("make ", page)
 
     def release_contents(self):
         """(where, bytes) of every file a release holds: the package's files and control

@@ -424,7 +424,9 @@ test('a page opened from a file says to serve it', { skip: BROWSER === 'firefox'
   try {
     await page.goto(pathToFileURL(join(SITE, 'index.html')).href);
     assert.equal(await page.evaluate(() => document.querySelector('#status p').textContent),
-                 'Gorvix cannot start from a file: open the page through a web server, e.g. make serve-web.');
+                 'Gorvix cannot start from a file: browsers load its program from a web server alone. Serve this ' +
+                 'folder with any static server, e.g. python3 -m http.server --bind 127.0.0.1 8000 in it, and open ' +
+                 'http://127.0.0.1:8000/ (README.txt beside it tells more).');
   } finally {
     await page.close();
   }
@@ -854,23 +856,43 @@ test('once visited, the page plays offline: its service worker serves it with th
   }
 });
 
-// make serve-web's server on a free port, for as long as run(url) takes.
-async function withServeWeb(run) {
-  const server = spawn('python3', [join(here, '../../tools/web/serve.py'), SITE, '0'],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
+// A server of the site that names its address on its output, for as long as run(url)
+// takes; cwd: where it runs.
+async function withServer(command, args, cwd, run) {
+  const server = spawn(command, args, { cwd, stdio: ['ignore', 'pipe', 'ignore'] });
   try {
     const url = await new Promise((resolve, reject) => {
       server.stdout.on('data', (data) => {
         const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(data));
         if (found) resolve(found[0]);
       });
-      server.on('exit', (code) => reject(new Error(`serve.py ended with ${code}`)));
+      server.on('exit', (code) => reject(new Error(`${command} ${args.join(' ')} ended with ${code}`)));
     });
     await run(url);
   } finally {
     server.kill();
   }
 }
+
+// make serve-web's server on a free port.
+const withServeWeb = (run) => withServer('python3', [join(here, '../../tools/web/serve.py'), SITE, '0'], here, run);
+
+// The plain static server that the site's readme and the page opened from a file name,
+// on a free port: the page needs nothing of a server but its files.
+test('the page plays from the plain static server that its readme names', async () => {
+  const readme = await readFile(join(SITE, 'README.txt'), 'utf8');
+  const command = /^ {4}(python3 -m http\.server --bind 127\.0\.0\.1) 8000$/m.exec(readme);
+  assert.ok(command, 'the readme names the server');
+  const [program, ...args] = command[1].split(' ');
+  await withServer(program, ['-u', ...args, '0'], SITE, async (url) => {
+    const opened = await openPage(browser, url);
+    try {
+      await launcherShown(opened);
+    } finally {
+      await opened.page.close();
+    }
+  });
+});
 
 test('make serve-web sends the precompressed files to a browser that takes them, answers 304 for a copy still good, and the page plays', async () => {
   await withServeWeb(async (url) => {

@@ -1,11 +1,15 @@
 // The headless sound output: the frames due by the virtual clock are pulled from the
 // mixer whenever the layer brings the output up to date, so what plays, when it starts
-// and when it ends follow the virtual clock exactly. At rest nothing is pulled.
+// and when it ends follow the virtual clock exactly. At rest nothing is pulled. Its
+// sound server can be taken away and given back, as a desktop's can: while the output
+// is lost the frames are pulled all the same and go nowhere, and the host opens the
+// output again by itself, as the SDL host does, when its events are read.
 #include "platform/host/headless/headless_audio.h"
 
 #include <algorithm>
 
 #include "platform/host/headless/headless.h"
+#include "platform/host/host_audio_loss.h"
 
 namespace {
 struct Audio {
@@ -16,6 +20,7 @@ struct Audio {
   std::vector<HeadlessAudioStart> requests;
   bool capture = false;
   std::vector<float> captured;
+  bool serverRunning = true;
 };
 
 struct Output {
@@ -28,6 +33,9 @@ struct Output {
   uint64_t pulled = 0;    // frames pulled since then
   std::vector<float> scratch;
   bool stillPlaying = false;  // what the latest pull said
+  bool lost = false;          // its server went away: what is pulled is heard nowhere
+  std::string device;         // the name it was opened with, empty for the default device
+  HostAudioLoss loss;
 };
 
 Audio& TheAudio() {
@@ -46,7 +54,7 @@ std::vector<std::string> HostAudioDevices() {
 std::string HostAudioDriver() { return "headless"; }
 
 bool HostOpenAudio(const char* device, HostAudioRender render, void* context, HostAudioFormat* format) {
-  if (!TheAudio().available || TheOutput().open || !render) return false;
+  if (!TheAudio().available || !TheAudio().serverRunning || TheOutput().open || !render) return false;
   if (device) {
     bool known = false;
     for (const std::string& name : TheAudio().devices) known = known || name == device;
@@ -58,6 +66,7 @@ bool HostOpenAudio(const char* device, HostAudioRender render, void* context, Ho
   o.format = TheAudio().next;
   o.render = render;
   o.context = context;
+  o.device = device ? device : "";
   o.since = HostClockCount();
   if (format) *format = o.format;
   return true;
@@ -68,14 +77,29 @@ void HostCloseAudio() {
   TheOutput() = Output();
 }
 
+namespace {
+// Pulling starts again from the present.
+void PullFromNow(Output& o) {
+  o.since = HostClockCount();
+  o.pulled = 0;
+}
+
+void ReopenIfServerRuns(Output& o) {
+  if (!TheAudio().serverRunning) return;
+  HostUpdateAudio();
+  o.lost = false;
+  o.loss.Reopened();
+  PullFromNow(o);
+}
+}  // namespace
+
 bool HostRestAudio(bool rest) {
   Output& o = TheOutput();
   if (!o.open) return false;
   HostUpdateAudio();
   o.resting = rest;
-  // Pulling starts again from the present.
-  o.since = HostClockCount();
-  o.pulled = 0;
+  PullFromNow(o);
+  if (!rest && o.lost) ReopenIfServerRuns(o);
   return true;
 }
 
@@ -94,12 +118,34 @@ void HostUpdateAudio() {
     const int frames = static_cast<int>(std::min<uint64_t>(due - o.pulled, o.format.frames));
     o.scratch.assign(static_cast<size_t>(frames) * o.format.channels, 0.0f);
     o.stillPlaying = o.render(o.scratch.data(), frames, o.format, o.context);
-    if (TheAudio().capture) TheAudio().captured.insert(TheAudio().captured.end(), o.scratch.begin(), o.scratch.end());
+    if (TheAudio().capture && !o.lost)
+      TheAudio().captured.insert(TheAudio().captured.end(), o.scratch.begin(), o.scratch.end());
     o.pulled += frames;
   }
+  if (!o.lost) o.loss.Played(o.pulled, o.format.rate);
 }
 
 bool HeadlessAudioStillPlaying() { return TheOutput().stillPlaying; }
+
+void HeadlessSetAudioServerRunning(bool running) {
+  Output& o = TheOutput();
+  HostUpdateAudio();
+  TheAudio().serverRunning = running;
+  if (running || !o.open || o.lost) return;
+  o.lost = true;
+  o.loss.Lose(o.device);
+}
+
+bool HeadlessAudioLost() { return TheOutput().lost; }
+
+void HeadlessWatchAudio() {
+  Output& o = TheOutput();
+  if (!o.open || o.resting) return;
+  // The output plays on as the clock moves, as a device would, whether or not the layer
+  // changes what plays.
+  if (!o.lost) return HostUpdateAudio();
+  if (o.loss.TryAgain()) ReopenIfServerRuns(o);
+}
 
 void HostAudioStarted(const void* tag) { TheAudio().starts.push_back({tag, HostClockCount()}); }
 void HostAudioRequested(const void* tag) { TheAudio().requests.push_back({tag, HostClockCount()}); }
@@ -128,4 +174,6 @@ void HeadlessResetAudio() {
   // Whatever is open plays on from the clock's present, which may have been set back.
   TheOutput().since = HostClockCount();
   TheOutput().pulled = 0;
+  TheOutput().lost = false;
+  TheOutput().loss = HostAudioLoss();
 }

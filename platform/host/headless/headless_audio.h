@@ -1,6 +1,6 @@
 // The headless host's sound output for tests: it plays on the virtual clock, records
-// which buffer started when, can stand for a machine without sound, and can keep what
-// it played.
+// which buffer started when, can stand for a machine without sound or a sound server
+// that goes away and comes back, and can keep what it played.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,6 +32,15 @@ const std::vector<float>& HeadlessCapturedAudio();
 // Whether the mixer said at the latest pull that a sound still plays.
 bool HeadlessAudioStillPlaying();
 
-// Sound back to its first state: available, one device, 44100 Hz stereo, nothing
-// recorded or captured. An open output stays open, playing on from the present.
+// The sound server goes away (false: the open output is lost, and no output can be
+// opened) or comes back (true: the host opens a lost output again by itself when its
+// events are next read, twice a second at most).
+void HeadlessSetAudioServerRunning(bool running);
+// The open output was lost and is not open again yet.
+bool HeadlessAudioLost();
+// What the host does for its sound output each time its events are read.
+void HeadlessWatchAudio();
+
+// Sound back to its first state: available, its server running, one device, 44100 Hz
+// stereo, nothing recorded or captured. An open output stays open, playing on from the present.
 void HeadlessResetAudio();

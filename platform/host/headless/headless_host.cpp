@@ -80,6 +80,7 @@ void HostPumpEvents() {
   }
   for (const HostEvent& event : due) HostDeliverEvent(event);
   HostGamepadPump();
+  HeadlessWatchAudio();
   HostDeliverQuitRequest();
 }
 

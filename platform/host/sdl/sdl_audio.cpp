@@ -2,9 +2,15 @@
 // float samples from SDL's audio thread in small blocks so a sound starts soon after
 // it is asked for. At rest the device is closed: a paused SDL device keeps its thread
 // waking to play silence. A device lost while it plays (unplugged, its sound server
-// gone) is said in one line, and the game goes on silently: the mixer is pulled on the
-// clock, as the headless host pulls it, each time the layer brings the output up to date.
+// killed or restarted) is said in one line, and the game goes on silently: the mixer is
+// pulled on the clock, as the headless host pulls it, each time the layer brings the
+// output up to date, while the host tries to open the output again twice a second until
+// it comes back. SDL does not say every loss (its PipeWire driver says none): a device
+// that has stopped pulling is taken for lost too.
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -15,23 +21,45 @@
 
 #include "platform/host/host.h"
 #include "platform/host/host_audio.h"
+#include "platform/host/host_audio_loss.h"
 #include "platform/host/sdl/sdl_audio.h"
 
 namespace {
 // 512 frames at 48 kHz is under 11 ms a block: an effect starts well within 30 ms.
 constexpr int kRate = 48000;
 constexpr int kFrames = 512;
+// A device that has played a tenth of a second and then pulled nothing for a second (a
+// hundred blocks) has stopped.
+constexpr uint64_t kStartedPerSecond = 10;
+constexpr uint64_t kStalledPerSecond = 1;
 
 SDL_AudioDeviceID gDevice = 0;
 HostAudioRender gRender = nullptr;
 void* gContext = nullptr;
 HostAudioFormat gFormat;
 std::optional<std::string> gName;  // none: the default device
+std::string gDriver;               // the sound system SDL chose, which the output is opened on again
 // The device was lost: the mixer is pulled on the clock from lostAt on, pulled frames so far.
 bool gLost = false;
 bool gResting = false;
 uint64_t gLostAt = 0;
 uint64_t gPulled = 0;
+HostAudioLoss gLoss;
+// Written by the audio thread: when the device last pulled, and how many frames since it opened.
+std::atomic<uint64_t> gLastPull{0};
+std::atomic<uint64_t> gFramesPulled{0};
+
+// alsa-lib writes its own lines on standard error (eight of them when the machine has no
+// sound card), before the program's own says what failed: its handler is told to be quiet.
+// SDL loads the same library, so the handler holds for it.
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaErrors() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!alsa) return;
+  using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(QuietAlsaError);
+}
 
 // The sound system, started at the first need. Listing its devices says nothing when it
 // fails (the player may have turned sound off); opening the output says why.
@@ -39,8 +67,10 @@ bool EnsureAudio(std::string* why = nullptr) {
   static int state = 0;  // 0 not tried, 1 up, -1 failed
   static std::string failure;
   if (state == 0) {
+    SilenceAlsaErrors();
     state = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 1 : -1;
     if (state < 0) failure = SDL_GetError();
+    if (const char* driver = state > 0 ? SDL_GetCurrentAudioDriver() : nullptr) gDriver = driver;
   }
   if (why) *why = failure;
   return state == 1;
@@ -55,6 +85,8 @@ void SDLCALL Pull(void*, Uint8* stream, int length) {
   std::memset(stream, 0, static_cast<size_t>(length));
   const int frames = length / static_cast<int>(sizeof(float) * gFormat.channels);
   gRender(reinterpret_cast<float*>(stream), frames, gFormat, gContext);
+  gLastPull.store(HostClockCount(), std::memory_order_relaxed);
+  gFramesPulled.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
 }
 
 // Opens the device (null: the default one) and starts it pulling; 0 when it cannot be had
@@ -71,8 +103,36 @@ SDL_AudioDeviceID StartDevice(const char* device) {
   const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(device, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (!opened) return 0;
   gFormat = {obtained.freq, obtained.channels, obtained.samples};
+  gLastPull.store(HostClockCount(), std::memory_order_relaxed);
+  gFramesPulled.store(0, std::memory_order_relaxed);
   SDL_PauseAudioDevice(opened, 0);
   return opened;
+}
+
+const char* NameOrDefault() { return gName ? gName->c_str() : nullptr; }
+
+// The device went away: it is said once, and the mixer is pulled on the clock from now on.
+void LoseDevice() {
+  if (gDevice) SDL_CloseAudioDevice(gDevice);
+  gDevice = 0;
+  gLost = true;
+  gLoss.Lose(gName ? *gName : std::string());
+  PullOnTheClockFromNow();
+}
+
+// Opens the lost output again on a sound system started afresh: a server that went away
+// took SDL's connection to it along, which SDL never makes again by itself.
+bool Reopen() {
+  HostUpdateAudio();
+  SDL_AudioQuit();
+  if (SDL_AudioInit(gDriver.empty() ? nullptr : gDriver.c_str()) != 0) return false;
+  // What SDL said of the devices before is about the sound system that went away.
+  SDL_FlushEvent(SDL_AUDIODEVICEREMOVED);
+  gDevice = StartDevice(NameOrDefault());
+  if (!gDevice) return false;
+  gLost = false;
+  gLoss.Reopened();
+  return true;
 }
 }  // namespace
 
@@ -116,6 +176,7 @@ void HostCloseAudio() {
   gDevice = 0;
   gRender = nullptr;
   gLost = gResting = false;
+  gLoss = HostAudioLoss();
 }
 
 bool HostRestAudio(bool rest) {
@@ -126,11 +187,16 @@ bool HostRestAudio(bool rest) {
     gDevice = 0;
     return true;
   }
-  if (!gDevice) gDevice = StartDevice(gName ? gName->c_str() : nullptr);
-  if (gDevice) gLost = false;
-  // A lost device that is still not to be had: the clock goes on pulling.
-  if (gLost) PullOnTheClockFromNow();
-  return gDevice != 0 || gLost;
+  if (gLost) {
+    // The mixer moved its sounds on while the output rested: the clock pulls from now.
+    PullOnTheClockFromNow();
+    Reopen();
+    return true;
+  }
+  if (!gDevice) gDevice = StartDevice(NameOrDefault());
+  // A device that cannot be had again after the rest is lost like one taken in play.
+  if (!gDevice) LoseDevice();
+  return true;
 }
 
 // SDL plays on its own thread, always up to date; after a lost device the clock pulls.
@@ -150,13 +216,22 @@ void HostUpdateAudio() {
 }
 
 void SdlAudioDeviceRemoved(SDL_AudioDeviceID device) {
-  if (!gDevice || device != gDevice) return;
-  std::fprintf(stderr, "gorvix: the sound output was lost (%s); the game goes on without sound\n",
-               gName ? gName->c_str() : "the default device");
-  SDL_CloseAudioDevice(gDevice);
-  gDevice = 0;
-  gLost = true;
-  PullOnTheClockFromNow();
+  if (gDevice && device == gDevice) LoseDevice();
+}
+
+void SdlWatchAudio() {
+  if (!gRender || gResting) return;
+  if (gLost) {
+    if (gLoss.TryAgain()) Reopen();
+    return;
+  }
+  const uint64_t now = HostClockCount(), last = gLastPull.load(std::memory_order_relaxed);
+  const uint64_t pulled = gFramesPulled.load(std::memory_order_relaxed);
+  // A device may wait a while before it takes its second block (PulseAudio does): only
+  // one that has begun to play steadily is stopped when it stops pulling.
+  const bool started = pulled >= static_cast<uint64_t>(gFormat.rate) / kStartedPerSecond;
+  if (gDevice && started && now > last && now - last > HostClockFrequency() / kStalledPerSecond) return LoseDevice();
+  gLoss.Played(pulled, gFormat.rate);
 }
 
 void HostAudioStarted(const void*) {}

@@ -151,6 +151,7 @@ void HostPumpEvents() {
   if (!SdlEnsureVideo()) return;
   if (gLastRead && HostClockCount() - gLastRead < HostClockFrequency() / kPumpsPerSecond) return;
   SdlSaveRememberedWindowWhenDue();
+  SdlWatchAudio();
   SdlReadDesktop();
 }
 

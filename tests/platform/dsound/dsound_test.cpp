@@ -702,3 +702,73 @@ TEST_F(SoundTest, AnOpenOutputResetPlaysOnFromThePresent) {
   EXPECT_FLOAT_EQ(out[0], 0.5f);
   buffer->Release();
 }
+
+// The sound server killed mid-play and started again, twice, the second time coming back
+// only for a moment: the loss is said once, the game plays on silently with its sounds
+// moving on by the clock, and the output comes back by itself, the window's focus never
+// changing, soon after the server does; once it has played a moment, that is said too.
+TEST_F(SoundTest, AnOutputLostMidPlayComesBackByItselfWhenItsServerDoes) {
+  OpenSound();
+  HeadlessCaptureAudio(true);
+  LPDIRECTSOUNDBUFFER longer = Filled(4 * 11025, 0xA0);  // four seconds at 0.25
+  LPDIRECTSOUNDBUFFER effect = Filled(1103, 0xC0);       // a tenth of a second at 0.5
+  ASSERT_NE(longer, nullptr);
+  ASSERT_NE(effect, nullptr);
+  uint64_t elapsed = 0;  // in milliseconds since the longer sound started
+  // The game's loop reads the host's events a hundred times a second.
+  const auto play = [&](uint64_t milliseconds) {
+    for (uint64_t i = 0; i < milliseconds / 10; ++i) {
+      HeadlessAdvanceMicroseconds(10'000);
+      HostPumpEvents();
+    }
+    elapsed += milliseconds;
+  };
+  const auto heardFrom = [](size_t start) {
+    return std::vector<float>(HeadlessCapturedAudio().begin() + static_cast<long>(start), HeadlessCapturedAudio().end());
+  };
+  // Until the output is back, two seconds at most; how long it took.
+  const auto comeBack = [&] {
+    uint64_t waited = 0;
+    while (HeadlessAudioLost() && waited < 2000) {
+      play(10);
+      waited += 10;
+    }
+    EXPECT_FALSE(HeadlessAudioLost()) << "not back two seconds after its server";
+    return waited;
+  };
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(longer->Play(0, 0, 0), DS_OK);
+  play(300);
+  HeadlessSetAudioServerRunning(false);
+  EXPECT_TRUE(HeadlessAudioLost());
+  const size_t lostAt = HeadlessCapturedAudio().size();
+  ASSERT_EQ(effect->Play(0, 0, 0), DS_OK);
+  play(1000);
+  EXPECT_TRUE(HeadlessAudioLost()) << "opened again without its server";
+  EXPECT_EQ(HeadlessCapturedAudio().size(), lostAt) << "heard while the output was lost";
+  EXPECT_FALSE(Playing(effect)) << "a sound asked for while the output was lost did not end in its time";
+
+  HeadlessSetAudioServerRunning(true);
+  comeBack();
+  // Gone again at once: the same loss.
+  play(100);
+  HeadlessSetAudioServerRunning(false);
+  play(500);
+  HeadlessSetAudioServerRunning(true);
+  comeBack();
+  DWORD position = 0;
+  ASSERT_EQ(longer->GetCurrentPosition(&position, nullptr), DS_OK);
+  EXPECT_NEAR(position, elapsed * 11025.0 / 1000.0, 2.0) << "the sound did not move on while it was not heard";
+  const size_t back = HeadlessCapturedAudio().size();
+  ASSERT_EQ(effect->Play(0, 0, 0), DS_OK);
+  play(50);
+  const std::vector<float> heard = heardFrom(back);
+  ASSERT_EQ(heard.size(), 2 * 2205u);
+  EXPECT_FLOAT_EQ(heard[2 * 1102], 0.75f) << "the longer sound and the effect together";
+  play(500);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "gorvix: the sound output was lost (the default device); the game goes on without sound\n"
+            "gorvix: the sound output is back (the default device)\n");
+  effect->Release();
+  longer->Release();
+}

@@ -78,10 +78,12 @@ test-sanitize: deps
 assets: deps
 	@tools/make-assets
 
-# Rewrites the reference pictures of the golden-frame tests from what the game shows now;
-# for changes meant to change the picture, such as new art.
+# Rewrites every committed reference the tests compare with (the frames of play, the
+# launcher in docs/, the page's references in tests/web/golden) from what the program
+# shows now; for changes meant to change a picture, such as new art. The tests that
+# keep references carry the ctest label golden.
 golden: build
-	cd $(BUILD) && GORVIX_UPDATE_GOLDEN=1 ctest --output-on-failure -R '^Golden\.'
+	cd $(BUILD) && GORVIX_UPDATE_GOLDEN=1 ctest --output-on-failure -j $(JOBS) -L golden
 
 # Every fuzz target for FUZZ_SECONDS each (build/fuzz holds the clang build).
 FUZZ_SECONDS ?= 60

@@ -8,7 +8,7 @@
 #include "game/game_objects.h"
 #include "platform/host/headless/headless_video.h"
 #include "tests/gameplay/game_fixture.h"
-#include "tests/gameplay/golden_picture.h"
+#include "tests/support/golden_reference.h"
 
 namespace {
 class Golden : public GameTest {};
@@ -33,5 +33,5 @@ TEST_F(Golden, TheNextLevelScreenWithThePointsLooksAsRecorded) {
   HeadlessSetFrameHook(nullptr);
   // The first step of the count: its longest line.
   ASSERT_GE(shown.size(), 2u);
-  ExpectAsRecorded(shown[1], "next_level_count");
+  ExpectAsRecorded(shown[1], "tests/gameplay/golden/next_level_count.png");
 }

@@ -1,9 +1,9 @@
 // A frame of play compared with its committed reference picture.
 #include <gtest/gtest.h>
 
-#include "tests/gameplay/golden_picture.h"
 #include "tests/gameplay/replay.h"
 #include "tests/gameplay/screen_picture.h"
+#include "tests/support/golden_reference.h"
 
 namespace {
 // Level 1 at a moment with two walkers, a missile, a blast, the fire breath and the bomb.
@@ -18,5 +18,5 @@ TEST(Golden, AFrameOfPlayLooksAsRecorded) {
   const ReplayRecord r = RunReplay(script);
   ASSERT_TRUE(r.setUp) << r.error;
   ASSERT_EQ(r.snapshots.size(), 1u);
-  ExpectAsRecorded(ScreenPicture::From(r.snapshots[0]).picture, "first_level_play");
+  ExpectAsRecorded(ScreenPicture::From(r.snapshots[0]).picture, "tests/gameplay/golden/first_level_play.png");
 }

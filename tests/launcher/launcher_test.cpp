@@ -2,7 +2,6 @@
 // check, and its picture against the committed one.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,8 +11,7 @@
 #include "platform/host/headless/headless_audio.h"
 #include "resources/resource.h"
 #include "tests/support/dialog_script.h"
-#include "tests/support/picture_compare.h"
-#include "tests/support/png_file.h"
+#include "tests/support/golden_reference.h"
 
 namespace {
 std::string ItemText(HWND list, int index) {
@@ -282,13 +280,5 @@ TEST_F(LauncherTest, LooksAsCommitted) {
     shown.argb = w.picture;
   });
   Run();
-  const std::string path = std::string(GORVIX_SOURCE_DIR) + "/docs/launcher.png";
-  if (const char* update = std::getenv("GORVIX_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    ASSERT_TRUE(WritePng(path, shown));
-    GTEST_SKIP() << "rewrote " << path;
-  }
-  Picture committed;
-  ASSERT_TRUE(ReadPng(path, committed)) << "no " << path << "; GORVIX_UPDATE_GOLDEN=1 writes it";
-  const PictureDifference difference = ComparePictures(shown, committed);
-  EXPECT_EQ(difference.differing, 0) << difference.Describe() << " (GORVIX_UPDATE_GOLDEN=1 rewrites " << path << ")";
+  ExpectAsRecorded(shown, "docs/launcher.png");
 }

@@ -4,8 +4,6 @@
 // first line of the status panel with the name the page tests type.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -14,16 +12,10 @@
 #include "platform/host/headless/headless_audio.h"
 #include "resources/resource.h"
 #include "tests/support/dialog_script.h"
-#include "tests/support/picture_compare.h"
-#include "tests/support/png_file.h"
+#include "tests/support/golden_reference.h"
 
 namespace {
-const std::string kGolden = std::string(GORVIX_SOURCE_DIR) + "/tests/web/golden/";
-
-bool Updating() {
-  const char* update = std::getenv("GORVIX_UPDATE_GOLDEN");
-  return update && std::string(update) == "1";
-}
+const std::string kGolden = "tests/web/golden/";
 
 Picture Shown(HWND dialog) {
   const HeadlessWindowState& w = DialogPicture(dialog);
@@ -32,18 +24,6 @@ Picture Shown(HWND dialog) {
   picture.height = w.desc.height;
   picture.argb = w.picture;
   return picture;
-}
-
-void ExpectGolden(const Picture& shown, const std::string& name) {
-  const std::string path = kGolden + name;
-  if (Updating()) {
-    ASSERT_TRUE(WritePng(path, shown));
-    return;
-  }
-  Picture committed;
-  ASSERT_TRUE(ReadPng(path, committed)) << "no " << path << "; GORVIX_UPDATE_GOLDEN=1 writes it";
-  const PictureDifference difference = ComparePictures(shown, committed);
-  EXPECT_EQ(difference.differing, 0) << difference.Describe() << " (GORVIX_UPDATE_GOLDEN=1 rewrites " << path << ")";
 }
 
 std::string ControlBox(HWND dialog, int id) {
@@ -79,23 +59,15 @@ TEST_F(WebReference, LauncherAsItOpens) {
     boxes = "{\"play\": " + ControlBox(dialog, IDC_PLAY) + ", \"name\": " + ControlBox(dialog, IDC_PLAYER_NAME) + "}\n";
   });
   Run();
-  ExpectGolden(shown, "launcher.png");
-  const std::string path = kGolden + "launcher.json";
-  if (Updating()) {
-    std::ofstream(path) << boxes;
-    return;
-  }
-  std::ifstream in(path);
-  std::stringstream committed;
-  committed << in.rdbuf();
-  EXPECT_EQ(committed.str(), boxes) << "the controls moved (GORVIX_UPDATE_GOLDEN=1 rewrites " << path << ")";
+  ExpectAsRecorded(shown, kGolden + "launcher.png");
+  ExpectTextAsRecorded(boxes, kGolden + "launcher.json");
 }
 
 TEST_F(WebReference, LauncherWithANameTypedAfterTwoTabs) {
   Picture shown;
   script.Key(dik::kTab).Key(dik::kTab).Type("Zed").Then([&](HWND dialog) { shown = Shown(dialog); });
   Run();
-  ExpectGolden(shown, "launcher-named.png");
+  ExpectAsRecorded(shown, kGolden + "launcher-named.png");
 }
 
 // The status panel's first line, (0, 505)-(200, 517) of the game's picture: the name in
@@ -108,5 +80,5 @@ TEST(WebReferencePanel, TheNameTypedOnThePanel) {
   shown.height = kFontLineHeight;
   shown.argb.assign(static_cast<size_t>(shown.width) * shown.height, 0xFF000000u);
   FontDrawText(shown.argb.data(), shown.width, shown.height, shown.width, 10, 0, name, -1, 0xFFFFFFFFu, FontFace::Bold);
-  ExpectGolden(shown, "panel-name.png");
+  ExpectAsRecorded(shown, kGolden + "panel-name.png");
 }

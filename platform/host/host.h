@@ -129,8 +129,10 @@ void HostPumpEventsNow();
 void HostDeliverEvent(const HostEvent& event);
 
 // ---- Message boxes and the clipboard.
-// Shows a modal box with one OK button, over the owner when there is one.
-void HostShowMessageBox(HostWindow owner, const char* caption, const char* text);
+// Shows a modal box with one OK button, over the owner when there is one, and waits for
+// its answer; false when the host has no box of its own to show it in (the layer then
+// shows one of its own).
+bool HostShowMessageBox(HostWindow owner, const char* caption, const char* text);
 std::string HostGetClipboardText();
 void HostSetClipboardText(const std::string& text);
 

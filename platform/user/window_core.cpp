@@ -400,8 +400,3 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       return 0;
   }
 }
-
-int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT) {
-  HostShowMessageBox(WindowHost(WindowTopLevel(hWnd)), lpCaption ? lpCaption : "Error", lpText ? lpText : "");
-  return IDOK;
-}

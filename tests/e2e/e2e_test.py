@@ -272,6 +272,35 @@ class Quitting(Session):
         game.process.send_signal(signal.SIGTERM)
         self.gone(game)
 
+    def test_sigkill_leaves_no_message_box_behind(self):
+        game = self.start(extra_env={"SDL_AUDIODRIVER": "no-such-driver"})
+        dialog = self.launcher(game)
+        game.key("Return")
+        game.window("SOUND DEVICE ERROR", other_than=dialog)
+        # The box's process and those it started, all in the group it leads.
+        groups = {int(pid) for pid in subprocess.run(["pgrep", "-P", str(game.process.pid)], capture_output=True,
+                                                     text=True).stdout.split()}
+        self.assertTrue(groups, "the desktop's box has no process of its own")
+        game.process.send_signal(signal.SIGKILL)
+        game.process.wait()
+
+        def left():
+            running = []
+            for pid in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    with open(f"/proc/{pid}/stat") as f:
+                        fields = f.read().rsplit(")", 1)[1].split()
+                except OSError:
+                    continue
+                if int(fields[2]) in groups and fields[0] != "Z":
+                    running.append(pid)
+            return running
+        deadline = time.time() + 10
+        while (left() or self.display.windows()) and time.time() < deadline:
+            time.sleep(0.1)
+        self.assertEqual(left(), [], "a process of the box outlived the program")
+        self.assertEqual(self.display.windows(), [], "the box's window outlived the program")
+
     def test_window_managers_close_ends_the_launcher_as_exit(self):
         game = self.start()
         dialog = self.launcher(game)

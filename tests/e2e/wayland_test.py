@@ -72,6 +72,21 @@ class Wayland(unittest.TestCase):
         self.compositor.ask_to_close(self.launcher(game))
         self.assertEqual(game.wait(), 0, game.errors())
 
+    def test_a_message_box_without_a_box_helper_is_the_layers_own(self):
+        # SDL's boxes on Wayland are a helper program's (zenity): here there is none.
+        path = os.pathsep.join(d for d in os.environ.get("PATH", "").split(os.pathsep)
+                               if not os.path.exists(os.path.join(d, "zenity")))
+        game = self.start(SDL_AUDIODRIVER="no-such-driver", PATH=path)
+        dialog = self.launcher(game)
+        game.key("Return")
+        game.window("SOUND DEVICE ERROR", other_than=dialog)
+        self.assertTrue(self.comes_to_show(lambda shot: shot.count(0, 0, shot.width, shot.height,
+                                                                  lambda p: p == LAUNCHER_FACE) > 5000),
+                        "the box is not on the screen")
+        game.key("Return")
+        self.assertEqual(game.wait(), 1)
+        self.assertIn("SOUND DEVICE ERROR: Couldn't initialize sound device.", game.errors())
+
     def test_a_picture_that_cannot_be_shown_ends_start_up(self):
         # Without an EGL driver SDL's Wayland windows can show nothing.
         game = self.start(__EGL_VENDOR_LIBRARY_FILENAMES=os.devnull)

@@ -82,6 +82,23 @@ class DialogScript {
   INT_PTR Run(const DialogTemplate& t, DLGPROC proc, LPARAM param = 0) {
     return RunWith([&] { return RunModalDialog(GetModuleHandleA(nullptr), t, nullptr, proc, param); });
   }
+  // Runs whatever runs a modal dialog (MessageBoxA, say) under the script.
+  INT_PTR RunWith(const std::function<INT_PTR()>& run) {
+    SetDialogIdleHook([this](HWND dialog) {
+      if (steps_.empty()) {
+        EndDialog(dialog, kScriptEnded);
+        return;
+      }
+      Step step = std::move(steps_.front());
+      steps_.pop_front();
+      step(dialog);
+    });
+    const INT_PTR result = run();
+    SetDialogIdleHook(nullptr);
+    WindowSystemClearQueue();
+    HeadlessClearEvents();
+    return result;
+  }
   size_t StepsLeft() const { return steps_.size(); }
 
   static HostEvent KeyEvent(HostEventType type, uint8_t code, uint16_t mods) {
@@ -108,23 +125,6 @@ class DialogScript {
   }
 
  private:
-  INT_PTR RunWith(const std::function<INT_PTR()>& run) {
-    SetDialogIdleHook([this](HWND dialog) {
-      if (steps_.empty()) {
-        EndDialog(dialog, kScriptEnded);
-        return;
-      }
-      Step step = std::move(steps_.front());
-      steps_.pop_front();
-      step(dialog);
-    });
-    const INT_PTR result = run();
-    SetDialogIdleHook(nullptr);
-    WindowSystemClearQueue();
-    HeadlessClearEvents();
-    return result;
-  }
-
   std::deque<Step> steps_;
 };
 

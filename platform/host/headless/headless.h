@@ -33,6 +33,9 @@ struct HeadlessMessageBox {
   bool overFullScreen;  // a window was full screen when it came, and would hide it
 };
 const std::vector<HeadlessMessageBox>& HeadlessMessageBoxes();
+// Without boxes of its own (a desktop with no box helper) the host records none and
+// leaves each to the layer.
+void HeadlessSetOwnMessageBoxes(bool own);
 
 struct HeadlessWindowState {
   HostWindowDesc desc;

@@ -26,6 +26,7 @@ struct State {
   std::vector<std::string> displays{"Headless display"};
   bool cursorVisible = true;
   bool windowsAvailable = true;
+  bool ownMessageBoxes = true;
 };
 
 State& TheHost() {
@@ -190,10 +191,12 @@ void HeadlessSetFocus(HostWindow window, bool focused) {
   HeadlessQueueEvent(event);
 }
 
-void HostShowMessageBox(HostWindow owner, const char* caption, const char* text) {
+bool HostShowMessageBox(HostWindow owner, const char* caption, const char* text) {
+  if (!TheHost().ownMessageBoxes) return false;
   const bool overFullScreen = std::any_of(TheHost().windows.begin(), TheHost().windows.end(),
                                           [](const auto& w) { return w.second.exists && w.second.fullscreen; });
   TheHost().boxes.push_back({owner, caption ? caption : "", text ? text : "", overFullScreen});
+  return true;
 }
 const std::vector<HeadlessMessageBox>& HeadlessMessageBoxes() { return TheHost().boxes; }
 
@@ -206,6 +209,7 @@ std::string HostDisplayName(int index) {
 }
 void HeadlessSetDisplays(std::vector<std::string> names) { TheHost().displays = std::move(names); }
 void HeadlessSetWindowsAvailable(bool available) { TheHost().windowsAvailable = available; }
+void HeadlessSetOwnMessageBoxes(bool own) { TheHost().ownMessageBoxes = own; }
 
 void HeadlessReset() {
   TheHost() = State();

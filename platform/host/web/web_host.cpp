@@ -175,8 +175,9 @@ void HostPumpEvents() {
 // The page's events are always read at once.
 void HostPumpEventsNow() { HostPumpEvents(); }
 
-void HostShowMessageBox(HostWindow, const char* caption, const char* text) {
+bool HostShowMessageBox(HostWindow, const char* caption, const char* text) {
   WebMessageBox(caption ? caption : "", text ? text : "");
+  return true;
 }
 
 std::string HostGetClipboardText() {

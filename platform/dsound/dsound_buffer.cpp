@@ -126,7 +126,7 @@ HRESULT IDirectSoundBuffer::Play(DWORD dwReserved1, DWORD dwPriority, DWORD dwFl
   // The game plays every effect once.
   if (dwFlags & DSBPLAY_LOOPING) return Unsupported("a looping sound buffer", DSERR_UNSUPPORTED);
   if (!buffer->device) return DSERR_INVALIDCALL;
-  HostAudioRequested(buffer);
+  ++buffer->playRequests;
   if (MixerPlay(buffer->voice)) HostAudioStarted(buffer);
   return DS_OK;
 }

@@ -3,6 +3,7 @@
 // and are cut off from it (their calls fail with DSERR_INVALIDCALL) until they too are
 // released.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct DirectSoundBufferObject : IDirectSoundBuffer {
   MixerVoice* voice = nullptr;
   DWORD bytes = 0;
   DWORD flags = 0;
+  uint64_t playRequests = 0;  // every Play asked of it, whether it started or not
   // One Lock at a time; the program writes into an area of its own that Unlock hands to
   // the mixer (copied in, or, for the whole of a buffer never written, taken as its
   // memory), so the audio thread never reads memory the program is writing.

@@ -37,5 +37,3 @@ bool HostRestAudio(bool rest);
 void HostUpdateAudio();
 // A sound started; tag names it (the layer passes its buffer).
 void HostAudioStarted(const void* tag);
-// A sound was asked to play, whether or not it started (it may be playing already).
-void HostAudioRequested(const void* tag);

@@ -13,19 +13,15 @@
 #include "game/game_tick.h"
 #include "game/status_panel.h"
 #include "platform/ddraw/ddraw_testing.h"
+#include "platform/dsound/dsound_testing.h"
 #include "platform/host/headless/headless.h"
-#include "platform/host/headless/headless_audio.h"
 #include "platform/host/headless/headless_video.h"
 #include "tests/gameplay/program.h"
 
 namespace {
 size_t LiveSurfaces() { return DirectDrawLiveSurfaces(gDirectDraw).size(); }
 
-size_t Requests(const SoundEffect* effect) {
-  size_t n = 0;
-  for (const auto& r : HeadlessAudioRequests()) n += r.buffer == effect->buffer;
-  return n;
-}
+uint64_t Requests(const SoundEffect* effect) { return DirectSoundPlayRequests(effect->buffer); }
 
 // The flip chain, the background and the four screens, and every sprite the objects can hold.
 constexpr size_t kSurfaceBound = 2 + 1 + 4 + 8 + kEnemyCount * 4 + 4 + kMissileCount * 2 + 2 + kExplosionCount * 6;

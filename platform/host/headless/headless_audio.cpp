@@ -17,7 +17,6 @@ struct Audio {
   std::vector<std::string> devices{"Headless audio"};
   HostAudioFormat next{44100, 2, 512};
   std::vector<HeadlessAudioStart> starts;
-  std::vector<HeadlessAudioStart> requests;
   bool capture = false;
   std::vector<float> captured;
   bool serverRunning = true;
@@ -148,8 +147,6 @@ void HeadlessWatchAudio() {
 }
 
 void HostAudioStarted(const void* tag) { TheAudio().starts.push_back({tag, HostClockCount()}); }
-void HostAudioRequested(const void* tag) { TheAudio().requests.push_back({tag, HostClockCount()}); }
-const std::vector<HeadlessAudioStart>& HeadlessAudioRequests() { return TheAudio().requests; }
 
 void HeadlessSetAudioAvailable(bool available) { TheAudio().available = available; }
 void HeadlessSetAudioDevices(std::vector<std::string> names) { TheAudio().devices = std::move(names); }

@@ -22,8 +22,6 @@ struct HeadlessAudioStart {
   uint64_t at;         // the virtual clock's count when it started
 };
 const std::vector<HeadlessAudioStart>& HeadlessAudioStarts();
-// Every request to play, started or not (a request while the sound plays starts nothing).
-const std::vector<HeadlessAudioStart>& HeadlessAudioRequests();
 
 // Keeps every sample played from now on (off at first): interleaved, in the open format.
 void HeadlessCaptureAudio(bool capture);

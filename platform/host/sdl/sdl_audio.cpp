@@ -235,4 +235,3 @@ void SdlWatchAudio() {
 }
 
 void HostAudioStarted(const void*) {}
-void HostAudioRequested(const void*) {}

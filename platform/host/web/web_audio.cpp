@@ -71,4 +71,3 @@ void HostUpdateAudio() {}
 void HostAudioStarted(const void*) {
   if (gRender) WebWakeAudio();
 }
-void HostAudioRequested(const void*) {}

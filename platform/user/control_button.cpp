@@ -134,12 +134,10 @@ void Draw(HWND hwnd, const ButtonState& s, const Canvas& c) {
   else if (IsRadio(type)) DrawRadioButton(hwnd, s, c, w, h);
   else DrawPushButton(hwnd, s, c, w, h);
 }
-}  // namespace
 
-LRESULT CALLBACK ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  ButtonState* s = ControlState<ButtonState>(hwnd, message);
-  if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
-  if (IgnoresKey(hwnd, message)) return 0;
+// What kind of control it is to the dialog and to the mouse, and its check and state
+// as the program asks for them.
+MessageAnswer StateMessage(HWND hwnd, ButtonState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   const DWORD type = TypeOf(hwnd);
   switch (message) {
     case WM_NCHITTEST:
@@ -149,67 +147,87 @@ LRESULT CALLBACK ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       if (IsRadio(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
       return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     case BM_GETCHECK:
-      return s->checked ? BST_CHECKED : BST_UNCHECKED;
+      return s.checked ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK:
-      SetChecked(hwnd, *s, wParam == BST_CHECKED);
+      SetChecked(hwnd, s, wParam == BST_CHECKED);
       return 0;
     case BM_GETSTATE:
-      return (s->checked ? BST_CHECKED : 0) | (s->pushed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0);
+      return (s.checked ? BST_CHECKED : 0) | (s.pushed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0);
     case BM_SETSTATE:
-      SetPushed(hwnd, *s, wParam != 0);
+      SetPushed(hwnd, s, wParam != 0);
       return 0;
     case BM_SETSTYLE:
       hwnd->style = (hwnd->style & ~static_cast<DWORD>(BS_TYPEMASK)) | (wParam & BS_TYPEMASK);
       if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
+    default: return std::nullopt;
+  }
+}
+
+// A click: asked for by the program, made with the mouse, or with Space.
+MessageAnswer PressMessage(HWND hwnd, ButtonState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  const DWORD type = TypeOf(hwnd);
+  switch (message) {
     case BM_CLICK:
-      if (type != BS_GROUPBOX && IsWindowEnabled(hwnd)) Click(hwnd, *s);
+      if (type != BS_GROUPBOX && IsWindowEnabled(hwnd)) Click(hwnd, s);
       return 0;
     case WM_LBUTTONDOWN:
       if (type == BS_GROUPBOX) return 0;
       SetFocus(hwnd);
       SetCapture(hwnd);
-      s->tracking = true;
-      SetPushed(hwnd, *s, true);
+      s.tracking = true;
+      SetPushed(hwnd, s, true);
       return 0;
     case WM_MOUSEMOVE:
-      if (s->tracking) SetPushed(hwnd, *s, Inside(hwnd, lParam));
+      if (s.tracking) SetPushed(hwnd, s, Inside(hwnd, lParam));
       return 0;
     case WM_LBUTTONUP:
-      if (!s->tracking) return 0;
-      s->tracking = false;
+      if (!s.tracking) return 0;
+      s.tracking = false;
       ReleaseCapture();
-      SetPushed(hwnd, *s, false);
-      if (Inside(hwnd, lParam)) Click(hwnd, *s);
+      SetPushed(hwnd, s, false);
+      if (Inside(hwnd, lParam)) Click(hwnd, s);
       return 0;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE && type != BS_GROUPBOX && !(lParam & (1 << 30))) {
-        s->spaceDown = true;
-        SetPushed(hwnd, *s, true);
+        s.spaceDown = true;
+        SetPushed(hwnd, s, true);
       }
       return 0;
     case WM_KEYUP:
-      if (wParam == VK_SPACE && s->spaceDown) {
-        s->spaceDown = false;
-        SetPushed(hwnd, *s, false);
-        Click(hwnd, *s);
+      if (wParam == VK_SPACE && s.spaceDown) {
+        s.spaceDown = false;
+        SetPushed(hwnd, s, false);
+        Click(hwnd, s);
       }
       return 0;
+    default: return std::nullopt;
+  }
+}
+
+// The focus: its frame drawn, and a press under way ended when it goes.
+MessageAnswer FocusMessage(HWND hwnd, ButtonState& s, UINT message, WPARAM, LPARAM) {
+  switch (message) {
     case WM_SETFOCUS:
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case WM_KILLFOCUS:
-      s->spaceDown = false;
-      if (s->tracking) {
-        s->tracking = false;
+      s.spaceDown = false;
+      if (s.tracking) {
+        s.tracking = false;
         ReleaseCapture();
       }
-      SetPushed(hwnd, *s, false);
+      SetPushed(hwnd, s, false);
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
-    default:
-      return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) {
-        if (pass == kDrawBody) Draw(hwnd, *s, c);
-      });
+    default: return std::nullopt;
   }
+}
+}  // namespace
+
+LRESULT CALLBACK ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return AnswerInGroups<ButtonState>(hwnd, message, wParam, lParam, {StateMessage, PressMessage, FocusMessage},
+                                     [&](ButtonState& s, const Canvas& c, DrawPass pass) {
+                                       if (pass == kDrawBody) Draw(hwnd, s, c);
+                                     });
 }

@@ -32,7 +32,7 @@ using MessageAnswer = std::optional<LRESULT>;
 template <typename State>
 using MessageGroup = MessageAnswer (*)(HWND hwnd, State& state, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The procedure of a control whose messages fall into groups: its state, a greyed
+// The procedure of every control, its messages in groups: its state, a greyed
 // control's keys ignored, each group asked in turn, and what none answers left to the
 // controls' common handling, drawn by draw(state, canvas, pass).
 template <typename State, typename Draw>

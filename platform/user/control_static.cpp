@@ -53,33 +53,37 @@ void DrawLabel(HWND hwnd, const Canvas& c) {
     y += kFontLineHeight;
   }
 }
-}  // namespace
 
-LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  StaticState* s = ControlState<StaticState>(hwnd, message);
-  if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
-  const bool isIcon = (hwnd->style & SS_TYPEMASK) == SS_ICON;
+bool IsIcon(HWND hwnd) { return (hwnd->style & SS_TYPEMASK) == SS_ICON; }
+
+// Its making, the mouse let through, and its icon.
+MessageAnswer StaticMessage(HWND hwnd, StaticState& s, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_CREATE:
       // An icon static names its icon by its window text.
-      if (isIcon && !hwnd->text.empty()) SetIcon(hwnd, *s, LoadIconA(hwnd->instance, hwnd->text.c_str()));
+      if (IsIcon(hwnd) && !hwnd->text.empty()) SetIcon(hwnd, s, LoadIconA(hwnd->instance, hwnd->text.c_str()));
       return 0;
     case WM_NCHITTEST:
       return HTTRANSPARENT;
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case STM_SETICON: {
-      HICON previous = s->icon;
-      if (isIcon) SetIcon(hwnd, *s, reinterpret_cast<HICON>(wParam));
+      HICON previous = s.icon;
+      if (IsIcon(hwnd)) SetIcon(hwnd, s, reinterpret_cast<HICON>(wParam));
       return reinterpret_cast<LRESULT>(previous);
     }
     case STM_GETICON:
-      return reinterpret_cast<LRESULT>(s->icon);
-    default:
-      return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) {
-        if (pass != kDrawBody) return;
-        if (!isIcon) DrawLabel(hwnd, c);
-        else if (s->icon) DrawIcon(c, s->icon);
-      });
+      return reinterpret_cast<LRESULT>(s.icon);
+    default: return std::nullopt;
   }
+}
+}  // namespace
+
+LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return AnswerInGroups<StaticState>(hwnd, message, wParam, lParam, {StaticMessage},
+                                     [&](StaticState& s, const Canvas& c, DrawPass pass) {
+                                       if (pass != kDrawBody) return;
+                                       if (!IsIcon(hwnd)) DrawLabel(hwnd, c);
+                                       else if (s.icon) DrawIcon(c, s.icon);
+                                     });
 }

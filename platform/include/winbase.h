@@ -25,6 +25,10 @@ void WINAPI Sleep(DWORD dwMilliseconds);
 
 void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
 
+// The calling thread's last error code, which a failing call sets.
+DWORD WINAPI GetLastError(void);
+void WINAPI SetLastError(DWORD dwErrCode);
+
 int WINAPI lstrlenA(LPCSTR lpString);
 // At most 1024 characters are written, as documented; floating point is not supported.
 int __attribute__((format(printf, 2, 3))) wsprintfA(LPSTR buffer, LPCSTR format, ...);
@@ -40,3 +44,10 @@ DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
 HFILE WINAPI _lopen(LPCSTR lpPathName, int iReadWrite);
 UINT WINAPI _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes);
 HFILE WINAPI _lclose(HFILE hFile);
+
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_DEVICE 0x00000040
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName);

@@ -48,6 +48,13 @@ void WINAPI Sleep(DWORD dwMilliseconds) {
   } while (dwMilliseconds > 0);
 }
 
+namespace {
+thread_local DWORD gLastError = ERROR_SUCCESS;
+}
+
+DWORD WINAPI GetLastError(void) { return gLastError; }
+void WINAPI SetLastError(DWORD dwErrCode) { gLastError = dwErrCode; }
+
 void WINAPI OutputDebugStringA(LPCSTR lpOutputString) {
   // A text sent again and again (a restore retried on every frame while the game is
   // minimised) is written once, then counted until another text comes.

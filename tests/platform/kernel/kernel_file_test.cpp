@@ -49,3 +49,47 @@ TEST(KernelFile, FilesTheir32BitPositionsCannotReachAreRefused) {
     EXPECT_EQ(_lclose(file), 0);
   }
 }
+
+TEST(KernelFile, AFilesAttributesSayFolderDeviceOrFileAndAFailureSetsTheLastError) {
+  ScopedWorkDirectory work;
+  ASSERT_TRUE(WriteFile("data.bin", {1}));
+  const DWORD file = GetFileAttributesA("data.bin");
+  EXPECT_TRUE(file == FILE_ATTRIBUTE_NORMAL || file == FILE_ATTRIBUTE_READONLY) << file;
+  ASSERT_TRUE(MakeNotAFile("folder", NotAFile::Directory));
+  EXPECT_EQ(GetFileAttributesA("folder"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+  for (NotAFile kind : {NotAFile::Fifo, NotAFile::Socket, NotAFile::Device}) {
+    SCOPED_TRACE(NameOf(kind));
+    ASSERT_TRUE(MakeNotAFile("thing", kind));
+    EXPECT_EQ(GetFileAttributesA("thing"), static_cast<DWORD>(FILE_ATTRIBUTE_DEVICE));
+  }
+  const struct {
+    const char* path;
+    DWORD error;
+  } missing[] = {{"missing.bin", ERROR_FILE_NOT_FOUND}, {"data.bin/inside", ERROR_PATH_NOT_FOUND},
+                 {nullptr, ERROR_INVALID_PARAMETER}};
+  for (const auto& c : missing) {
+    SCOPED_TRACE(c.path ? c.path : "no path");
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(GetFileAttributesA(c.path), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), c.error);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(_lopen(c.path, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+}
+
+TEST(KernelFile, AnOpeningRefusedSaysWhyInTheLastError) {
+  ScopedWorkDirectory work;
+  ForEachNotAFile("thing", [] {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(_lopen("thing", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << "as Windows refuses a folder";
+  });
+  ASSERT_TRUE(WriteSparseFile("large.bin", "BM", int64_t{3} << 30));
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(_lopen("large.bin", OF_READ), HFILE_ERROR);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
+  ASSERT_TRUE(WriteFile("data.bin", {1}));
+  EXPECT_EQ(_lopen("data.bin", 3), HFILE_ERROR);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}

@@ -5,6 +5,7 @@
 
 #include "app/game_window.h"
 #include "app/launcher.h"
+#include "app/program_folder.h"
 #include "common/startup_report.h"
 #include "display/display.h"
 #include "game/game_flow.h"
@@ -83,6 +84,7 @@ int EndProgram(const MSG& quit) {
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
   (void)hPrevInstance;
   (void)lpCmdLine;
+  EnterProgramFolder();
   const INT_PTR launcher = DialogBoxParamA(hInstance, MAKEINTRESOURCEA(IDD_LAUNCHER), NULL, LauncherDialogProc, 0);
   MSG message;
   if (TakeQuit(message)) return EndProgram(message);

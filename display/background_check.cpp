@@ -1,7 +1,9 @@
 #include "display/background_check.h"
 
 #include <cstdio>
+#include <string>
 
+#include "common/file_access.h"
 #include "common/startup_report.h"
 #include "display/display.h"
 
@@ -14,6 +16,7 @@ constexpr DWORD kRowsStart = sizeof(BITMAPFILEHEADER) + kInfoHeaderSize + 256 * 
 constexpr DWORD kRowsBytes = kScreenWidth * kScreenHeight;
 // Room for a gap a writer leaves before the rows, or bytes it pads the file's end with.
 constexpr DWORD kLargestFile = kRowsStart + kRowsBytes + 64 * 1024;
+constexpr const char* kTooLarge = "this one is larger than such a BMP can be";
 
 // What is wrong with the headers, or nothing; the counts are what the reads returned.
 bool FindHeaderProblem(const BITMAPFILEHEADER& file, UINT fileRead, const BITMAPINFOHEADER& info, UINT infoRead,
@@ -55,7 +58,7 @@ bool FindLengthProblem(const BITMAPFILEHEADER& file, DWORD length, char* problem
   if (file.bfOffBits < kRowsStart) {
     std::snprintf(problem, capacity, "this one has its pixels inside its headers or colours");
   } else if (length > kLargestFile) {
-    std::snprintf(problem, capacity, "this one is larger than such a BMP can be");
+    std::snprintf(problem, capacity, "%s", kTooLarge);
   } else if (static_cast<unsigned long long>(file.bfOffBits) + kRowsBytes > length) {
     std::snprintf(problem, capacity, "this one is cut short");
   } else {
@@ -79,7 +82,10 @@ DWORD CountRest(HFILE file, DWORD limit) {
 
 bool FindBackgroundProblem(LPCSTR path, char* problem, size_t capacity) {
   const HFILE file = _lopen(path, OF_READ);
-  if (file == HFILE_ERROR) return false;
+  if (file == HFILE_ERROR) {
+    std::snprintf(problem, capacity, "this one cannot be opened");
+    return true;
+  }
   BITMAPFILEHEADER fileHeader = {};
   BITMAPINFOHEADER infoHeader = {};
   const UINT fileRead = _lread(file, &fileHeader, sizeof fileHeader);
@@ -96,10 +102,18 @@ bool FindBackgroundProblem(LPCSTR path, char* problem, size_t capacity) {
 }
 
 HRESULT CheckBackgroundFile(LPCSTR path) {
+  char reason[64];
   char problem[96];
-  if (!FindBackgroundProblem(path, problem, sizeof problem)) return S_OK;
-  char line[512];
-  std::snprintf(line, sizeof line, "gorvix: %s: needs an 800 \u00d7 600 BMP with 256 colours; %s", path, problem);
-  ReportStartupLine(line);
+  const FileAccess access = CheckFileAccess(path, reason, sizeof reason);
+  if (access == FileAccess::NotAFile) std::snprintf(problem, sizeof problem, "this one is not a file");
+  else if (access == FileAccess::TooLarge) std::snprintf(problem, sizeof problem, "%s", kTooLarge);
+  else if (access == FileAccess::Opens && !FindBackgroundProblem(path, problem, sizeof problem)) return S_OK;
+  const std::string where = FullFileName(path);
+  std::string line = "gorvix: " + where;
+  if (access == FileAccess::Refused)
+    line += std::string(" cannot be opened: ") + reason;
+  else
+    line += std::string(": needs an 800 \u00d7 600 BMP with 256 colours; ") + problem;
+  ReportStartupLine(line.c_str());
   return E_FAIL;
 }

@@ -3,9 +3,9 @@
 #include "display/display.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "common/file_access.h"
 #include "common/startup_report.h"
 #include "display/background_check.h"
 #include "display/bitmap_loader.h"
@@ -43,11 +43,7 @@ void RestorePicture(IDirectDrawSurface7* surface, LPCSTR name) {
 namespace {
 // The background is the one picture read from outside: say which file, and where.
 HRESULT ReportMissingBackground() {
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::current_path(error) / kBackgroundFile;
-  const std::u8string where = path.u8string();
-  const std::string step =
-      "loading the background (" + std::string(where.begin(), where.end()) + " could not be loaded)";
+  const std::string step = "loading the background (" + FullFileName(kBackgroundFile) + " could not be loaded)";
   return ReportStartupFailure(step.c_str(), DDERR_NOTFOUND);
 }
 }  // namespace

@@ -8,8 +8,9 @@
 LPDIRECTSOUND gDirectSound = nullptr;
 
 namespace {
-int CloseAndFail(HMMIO file) {
+int CloseAndFail(HMMIO file, const char*& problem, const char* why) {
   mmioClose(file, 0);
+  problem = why;
   return 0;
 }
 
@@ -22,7 +23,7 @@ DWORD BytesLeft(HMMIO file) {
 }
 }  // namespace
 
-SoundEffect::SoundEffect() : loaded(0), sampleRate(0), dataSize(0), buffer(nullptr) {}
+SoundEffect::SoundEffect() : loaded(0), sampleRate(0), dataSize(0), buffer(nullptr), problem(nullptr) {}
 
 SoundEffect::~SoundEffect() {
   if (buffer) buffer->Release();
@@ -34,21 +35,27 @@ SoundEffect::~SoundEffect() {
 
 int SoundEffect::Load(const char* path, DWORD extraFlags, LPDIRECTSOUND soundObject) {
   HMMIO file = mmioOpenA(const_cast<LPSTR>(path), nullptr, MMIO_READ | MMIO_ALLOCBUF);
-  if (!file) return 0;
+  if (!file) {
+    problem = "it cannot be opened";
+    return 0;
+  }
+  constexpr const char* kCutShort = "it is cut short";
 
   MMCKINFO parent = {};
   parent.fccType = mmioFOURCC('W', 'A', 'V', 'E');
-  if (mmioDescend(file, &parent, nullptr, MMIO_FINDRIFF) != MMSYSERR_NOERROR) return CloseAndFail(file);
+  if (mmioDescend(file, &parent, nullptr, MMIO_FINDRIFF) != MMSYSERR_NOERROR)
+    return CloseAndFail(file, problem, "it is not a RIFF WAVE file");
   // The chunk that follows the form type is taken as the format, whatever its name.
   MMCKINFO child = {};
-  if (mmioDescend(file, &child, &parent, 0) != MMSYSERR_NOERROR) return CloseAndFail(file);
+  if (mmioDescend(file, &child, &parent, 0) != MMSYSERR_NOERROR) return CloseAndFail(file, problem, kCutShort);
   WAVEFORMATEX fileFormat;
   if (mmioRead(file, reinterpret_cast<HPSTR>(&fileFormat), sizeof fileFormat) < static_cast<LONG>(sizeof fileFormat))
-    return CloseAndFail(file);
-  if (fileFormat.wFormatTag != WAVE_FORMAT_PCM) return CloseAndFail(file);
-  if (mmioAscend(file, &child, 0) != MMSYSERR_NOERROR) return CloseAndFail(file);
+    return CloseAndFail(file, problem, kCutShort);
+  if (fileFormat.wFormatTag != WAVE_FORMAT_PCM) return CloseAndFail(file, problem, "its samples are not PCM");
+  if (mmioAscend(file, &child, 0) != MMSYSERR_NOERROR) return CloseAndFail(file, problem, kCutShort);
   child.ckid = mmioFOURCC('d', 'a', 't', 'a');
-  if (mmioDescend(file, &child, &parent, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) return CloseAndFail(file);
+  if (mmioDescend(file, &child, &parent, MMIO_FINDCHUNK) != MMSYSERR_NOERROR)
+    return CloseAndFail(file, problem, "it has no data chunk");
 
   // A data chunk may declare more than the file holds: only what is there is taken,
   // so nothing larger than the file is ever allocated, and anything a short read
@@ -57,9 +64,9 @@ int SoundEffect::Load(const char* path, DWORD extraFlags, LPDIRECTSOUND soundObj
   const DWORD present = BytesLeft(file);
   if (size > present) size = present;
   // No sound buffer holds more than DSBSIZE_MAX bytes: samples that could never play are not read.
-  if (size > DSBSIZE_MAX) return CloseAndFail(file);
+  if (size > DSBSIZE_MAX) return CloseAndFail(file, problem, "it holds more than a sound buffer can");
   BYTE* samples = new (std::nothrow) BYTE[size];
-  if (!samples) return CloseAndFail(file);
+  if (!samples) return CloseAndFail(file, problem, "there is no memory for its samples");
   std::memset(samples, 0x80, size);
   mmioRead(file, reinterpret_cast<HPSTR>(samples), static_cast<LONG>(size));
   mmioClose(file, 0);
@@ -74,6 +81,7 @@ int SoundEffect::Load(const char* path, DWORD extraFlags, LPDIRECTSOUND soundObj
   desc.dwFlags = extraFlags | DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE;
   desc.dwBufferBytes = dataSize;
   desc.lpwfxFormat = &format;
+  problem = "the sound device made no buffer for it";
   if (FAILED(soundObject->CreateSoundBuffer(&desc, &buffer, nullptr))) {
     delete[] samples;
     return 0;
@@ -94,6 +102,7 @@ int SoundEffect::Load(const char* path, DWORD extraFlags, LPDIRECTSOUND soundObj
     return 0;
   }
   delete[] samples;
+  problem = nullptr;
   return 1;
 }
 

@@ -21,6 +21,9 @@ class SoundEffect {
   DWORD sampleRate;     // what the file's format declares; the buffer always plays at 11025 Hz
   DWORD dataSize;       // the samples' byte count, also the buffer's size
   LPDIRECTSOUNDBUFFER buffer;
+  // Why the last load failed, in the words of a line ("it is cut short"); null after
+  // one that worked.
+  const char* problem;
 };
 
 // Every effect's buffer plays as 11025 Hz, 8-bit mono, whatever its file says.

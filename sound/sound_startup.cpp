@@ -1,7 +1,9 @@
 // The sound steps of start-up: the default device, normal cooperation with the game
 // window, and the three effects' files.
 #include <cstdio>
+#include <string>
 
+#include "common/file_access.h"
 #include "common/startup_report.h"
 #include "resources/resource.h"
 #include "sound/sound_effect.h"
@@ -17,9 +19,18 @@ void ShowSoundDeviceError() {
   ShowStartupBox(GetActiveWindow(), text, caption, MB_OK);
 }
 
+// An effect whose file cannot be used stays silent, and the line says why.
 void LoadEffect(SoundEffect* effect, const char* path) {
-  if (!effect->Load(path, 0, gDirectSound))
-    std::fprintf(stderr, "gorvix: %s could not be loaded; its effect stays silent\n", path);
+  char reason[64];
+  const FileAccess access = CheckFileAccess(path, reason, sizeof reason);
+  if (access == FileAccess::Opens && effect->Load(path, 0, gDirectSound)) return;
+  std::string why;
+  if (access == FileAccess::Refused) why = std::string("it cannot be opened: ") + reason;
+  else if (access == FileAccess::NotAFile) why = "it is not a file";
+  else if (access == FileAccess::TooLarge) why = "it holds more than a sound buffer can";
+  else why = effect->problem;
+  std::fprintf(stderr, "gorvix: %s could not be loaded (%s); its effect stays silent\n", FullFileName(path).c_str(),
+               why.c_str());
 }
 }  // namespace
 
@@ -34,8 +45,7 @@ HRESULT InitSound(HWND window) {
     ShowSoundDeviceError();
     return ReportShownStartupFailure("setting the sound device's cooperative level", result);
   }
-  // An effect whose file cannot be used stays silent; the game plays on without it,
-  // and the player learns why.
+  // The game plays on without an effect whose file cannot be used.
   LoadEffect(gHitSound, "resource/hit.wav");
   LoadEffect(gPointSound, "resource/point.wav");
   LoadEffect(gMissileSound, "resource/missile.wav");

@@ -122,19 +122,15 @@ TEST_F(DisplayTest, AfterStartUpBothBuffersHoldTheWholeBackgroundInItsOwnPalette
   EXPECT_NE(gPlayer->bodyFrames[0], nullptr);  // the actors' sprites came with it
 }
 
-TEST_F(DisplayTest, AMissingBackgroundEndsStartUpBeforeAnyBlitAfterTheCubeWasSet) {
-  // Its own result, not that of a blit given no source.
-  ASSERT_EQ(InitDisplay(window), DDERR_NOTFOUND);
+TEST_F(DisplayTest, AMissingBackgroundEndsStartUpBeforeItsPaletteIsTakenAndSaysWhy) {
+  // Never the fallback colours: a background the game cannot open is no pass.
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(InitDisplay(window), E_FAIL);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(gPalette, nullptr);
   EXPECT_EQ(gBackgroundSurface, nullptr);
-  ASSERT_NE(gPalette, nullptr);
-  IDirectDrawPalette* attached = nullptr;
-  ASSERT_EQ(gPrimarySurface->GetPalette(&attached), DD_OK);
-  EXPECT_EQ(attached, gPalette);
-  attached->Release();
-  std::array<PALETTEENTRY, 256> entries{};
-  ASSERT_EQ(gPalette->GetEntries(0, 0, 256, entries.data()), DD_OK);
-  EXPECT_EQ(RGB(entries[73].peRed, entries[73].peGreen, entries[73].peBlue), RGB(72, 72, 85));
-  EXPECT_EQ(RGB(entries[224].peRed, entries[224].peGreen, entries[224].peBlue), RGB(255, 0, 0));
+  const std::string where = (std::filesystem::current_path() / kBackgroundFile).string();
+  EXPECT_EQ(errors, "gorvix: " + where + " cannot be opened: no such file\n");
 }
 
 TEST_F(DisplayTest, StartUpWithoutAWindowStopsAtTheCooperativeLevel) {

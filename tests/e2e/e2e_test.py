@@ -491,34 +491,37 @@ class BadFiles(Session):
     DAMAGES = ("missing", "empty", "truncated", "corrupted")
 
     def run_with(self, name, how):
+        """The game with one runtime file damaged, past its launcher; and that file's path."""
         workdir = game_workdir(ARGS.root)
         self.addCleanup(shutil.rmtree, workdir, True)
-        damaged(os.path.join(workdir, "resource", name), how)
+        path = os.path.join(workdir, "resource", name)
+        damaged(path, how)
         game = self.start(workdir=workdir)
         dialog = self.launcher(game)
         game.key("Return")
-        return game, dialog
+        return game, dialog, path
 
     def test_background(self):
         # A file whose headers say it cannot be drawn, or that does not hold the pixel rows
-        # they promise, is refused before it is used; one that is not there fails its load.
-        needs = "gorvix: resource/background.bmp: needs an 800 \u00d7 600 BMP with 256 colours; "
-        expected = {"missing": "could not be loaded", "empty": needs + "this one is empty",
+        # they promise, is refused before it is used, and so is one that is not there.
+        needs = ": needs an 800 \u00d7 600 BMP with 256 colours; "
+        expected = {"missing": " cannot be opened: no such file", "empty": needs + "this one is empty",
                     "truncated": needs + "this one is cut short",
                     "corrupted": needs + "this one is 2147483647 \u00d7 600"}
         for how in self.DAMAGES:
             with self.subTest(how):
-                game, _ = self.run_with("background.bmp", how)
+                game, _, path = self.run_with("background.bmp", how)
                 self.assertEqual(game.wait(), 1)
-                errors = game.errors()
-                self.assertIn(expected[how], errors)
-                self.assertIn("resource/background.bmp", errors)
+                lines = [line for line in game.errors().splitlines() if line.startswith("gorvix:")]
+                self.assertEqual(lines, [f"gorvix: {path}{expected[how]}"])
                 game.close()
 
     def check_sound(self, name):
+        why = {"missing": "it cannot be opened: no such file", "empty": "it is not a RIFF WAVE file",
+               "truncated": "it is cut short", "corrupted": "it is not a RIFF WAVE file"}
         for how in self.DAMAGES:
             with self.subTest(how):
-                game, dialog = self.run_with(name, how)
+                game, dialog, path = self.run_with(name, how)
                 window = game.window("Gorvix", other_than=dialog)
                 game.focus(window)
                 game.key("F1")
@@ -526,7 +529,7 @@ class BadFiles(Session):
                 game.key("Escape")
                 self.assertEqual(game.wait(), 0, game.errors())
                 lines = [line for line in game.errors().splitlines() if line.startswith("gorvix:")]
-                self.assertEqual(lines, [f"gorvix: resource/{name} could not be loaded; its effect stays silent"])
+                self.assertEqual(lines, [f"gorvix: {path} could not be loaded ({why[how]}); its effect stays silent"])
                 game.close()
 
     def test_hit_sound(self):

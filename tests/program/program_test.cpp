@@ -330,24 +330,45 @@ TEST(Program, AMissingBackgroundEndsStartUpWithOneAndSaysWhere) {
   EXPECT_TRUE(o.boxes.empty()) << "this failure shows no box";
 }
 
-TEST(Program, ARuntimeFileThatIsNoFileIsTakenForAMissingOneAtOnce) {
+TEST(Program, ARuntimeFileThatIsNoFileIsRefusedAtOnceAndSaidSo) {
   for (const std::string name : {"background.bmp", "hit.wav", "point.wav", "missile.wav"}) {
     for (NotAFile kind : kNotFiles) {
       SCOPED_TRACE(name + " is " + NameOf(kind));
+      std::string where;
       const Outcome o = RunWithResource(name, [&](const std::string& path) {
+        where = path;
         ASSERT_TRUE(MakeNotAFile(path, kind));
       });
       EXPECT_EQ(o.errors.find("waited for a writer"), std::string::npos) << "start-up waited on the FIFO";
       if (name == "background.bmp") {
         EXPECT_EQ(o.exitCode, 1);
         EXPECT_FALSE(o.gameWindowShown);
-        EXPECT_NE(o.errors.find("resource/background.bmp could not be loaded"), std::string::npos) << o.errors;
+        EXPECT_EQ(o.errors, "gorvix: " + where + ": needs an 800 \u00d7 600 BMP with 256 colours; this one is not a file\n");
       } else {
         EXPECT_EQ(o.exitCode, 0) << o.errors;
         EXPECT_GT(o.ticksAlive, 0);
-        EXPECT_EQ(o.errors, "gorvix: resource/" + name + " could not be loaded; its effect stays silent\n");
+        EXPECT_EQ(o.errors, "gorvix: " + where + " could not be loaded (it is not a file); its effect stays silent\n");
       }
     }
+  }
+}
+
+TEST(Program, ARuntimeFileThatCannotBeOpenedIsRefusedWithTheSystemsReason) {
+  // Root opens a file of no permissions all the same.
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  for (const std::string name : {"background.bmp", "hit.wav"}) {
+    SCOPED_TRACE(name);
+    std::string where;
+    const Outcome o = RunWithResource(name, [&](const std::string& path) {
+      where = path;
+      std::filesystem::permissions(path, std::filesystem::perms::none);
+    });
+    const std::string said = "gorvix: " + where + (name == "background.bmp"
+                                                        ? " cannot be opened: access denied\n"
+                                                        : " could not be loaded (it cannot be opened: access denied); "
+                                                          "its effect stays silent\n");
+    EXPECT_EQ(o.errors, said);
+    EXPECT_EQ(o.exitCode, name == "background.bmp" ? 1 : 0);
   }
 }
 
@@ -432,10 +453,13 @@ TEST(Program, ABackgroundTheGameCannotDrawEndsStartUpWithALineThatSaysWhy) {
       {"padded with 64 KiB", padded(65536), nullptr},
       {"a byte larger still", padded(65537), "this one is larger than such a BMP can be"},
       {"1 GiB", good, "this one is larger than such a BMP can be", uint64_t{1} << 30},
+      {"3 GiB, beyond the file calls' reach", good, "this one is larger than such a BMP can be", uint64_t{3} << 30},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    std::string where;
     const Outcome o = RunWithResource("background.bmp", [&](const std::string& path) {
+      where = path;
       WriteFile(path, c.file);
       if (c.sparseLength) std::filesystem::resize_file(path, c.sparseLength);
     });
@@ -446,8 +470,7 @@ TEST(Program, ABackgroundTheGameCannotDrawEndsStartUpWithALineThatSaysWhy) {
     }
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_FALSE(o.gameWindowShown);
-    EXPECT_EQ(o.errors, std::string("gorvix: resource/background.bmp: needs an 800 \u00d7 600 BMP with 256 colours; ") +
-                            c.problem + "\n");
+    EXPECT_EQ(o.errors, "gorvix: " + where + ": needs an 800 \u00d7 600 BMP with 256 colours; " + c.problem + "\n");
   }
 }
 

@@ -34,9 +34,11 @@ TEST_F(SoundTest, ASampleBlockThatCannotBeAllocatedMakesLoadFail) {
   gFailingSize = 0;
   EXPECT_EQ(effect.loaded, 0);
   EXPECT_EQ(effect.buffer, nullptr);
+  EXPECT_STREQ(effect.problem, "there is no memory for its samples");
   // The file was closed and nothing else went wrong: the same file loads once there is memory.
   EXPECT_EQ(effect.Load(file.path(), 0, sound), 1);
   EXPECT_EQ(effect.dataSize, 3001u);
+  EXPECT_EQ(effect.problem, nullptr) << "a load that worked has nothing to say";
 }
 
 TEST_F(SoundTest, APartLockOfABufferWhoseMemoryCannotBeHadFailsAndLeavesItSilent) {

@@ -44,6 +44,7 @@ TEST_F(SoundEffectTest, WaveFilesLoadOrAreRefusedAsTheirFormatSays) {
     int result;
     DWORD sampleRate;
     std::string samples;  // what the buffer then holds
+    const char* problem = nullptr;  // what a failed load says
   };
   const std::string ramp = Ramp(4000);
   const std::string fourBytes = Ramp(4);
@@ -59,17 +60,21 @@ TEST_F(SoundEffectTest, WaveFilesLoadOrAreRefusedAsTheirFormatSays) {
        11025, ramp},
       {"an odd-sized chunk before the data", Wave(Format8Mono() + Chunk("note", "odd") + Chunk("data", fourBytes)), 1,
        11025, fourBytes},
-      {"format tag 2", Wave(Chunk("fmt ", WaveFormat(2, 1, 11025, 4)) + Chunk("data", ramp)), 0, 0, ""},
+      {"format tag 2", Wave(Chunk("fmt ", WaveFormat(2, 1, 11025, 4)) + Chunk("data", ramp)), 0, 0, "",
+       "its samples are not PCM"},
       // The chunk before the format is read as the format: its type's first bytes are the tag.
-      {"a LIST chunk first", Wave(List("INFO", Chunk("INAM", "boom")) + Format8Mono() + Chunk("data", ramp)), 0, 0, ""},
+      {"a LIST chunk first", Wave(List("INFO", Chunk("INAM", "boom")) + Format8Mono() + Chunk("data", ramp)), 0, 0, "",
+       "its samples are not PCM"},
       {"a LIST chunk first whose bytes begin with 1",
        Wave(List("INFO", WaveFormat(1, 1, 8000, 8)) + Format8Mono() + Chunk("data", fourBytes)), 1, 8000, fourBytes},
-      {"no data chunk", Wave(Format8Mono() + Chunk("fact", Le32(4000))), 0, 0, ""},
-      {"no format chunk but data", Wave(Chunk("data", Ramp(10))), 0, 0, ""},
-      {"a format cut short", Wave(Chunk("fmt ", WaveFormat(1, 1, 11025, 8).substr(0, 10))), 0, 0, ""},
-      {"another form", Riff("AVI ", Format8Mono() + Chunk("data", ramp)), 0, 0, ""},
-      {"not a RIFF file", "ID3" + ramp, 0, 0, ""},
-      {"an empty file", "", 0, 0, ""},
+      {"no data chunk", Wave(Format8Mono() + Chunk("fact", Le32(4000))), 0, 0, "", "it has no data chunk"},
+      {"no format chunk but data", Wave(Chunk("data", Ramp(10))), 0, 0, "", "it is cut short"},
+      {"a format cut short", Wave(Chunk("fmt ", WaveFormat(1, 1, 11025, 8).substr(0, 10))), 0, 0, "",
+       "it is cut short"},
+      {"nothing after its form type", Riff("WAVE", ""), 0, 0, "", "it is cut short"},
+      {"another form", Riff("AVI ", Format8Mono() + Chunk("data", ramp)), 0, 0, "", "it is not a RIFF WAVE file"},
+      {"not a RIFF file", "ID3" + ramp, 0, 0, "", "it is not a RIFF WAVE file"},
+      {"an empty file", "", 0, 0, "", "it is not a RIFF WAVE file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -77,6 +82,7 @@ TEST_F(SoundEffectTest, WaveFilesLoadOrAreRefusedAsTheirFormatSays) {
     SoundEffect effect;
     EXPECT_EQ(effect.Load(file.path(), 0, sound), c.result);
     EXPECT_EQ(effect.loaded, c.result);
+    EXPECT_STREQ(effect.problem, c.problem);
     if (c.result) {
       EXPECT_EQ(effect.sampleRate, c.sampleRate);
       EXPECT_EQ(effect.dataSize, c.samples.size());
@@ -93,6 +99,7 @@ TEST_F(SoundEffectTest, AMissingFileLeavesTheEffectEmpty) {
   SoundEffect effect;
   EXPECT_EQ(effect.Load("resource/no_such_sound.wav", 0, sound), 0);
   EXPECT_EQ(effect.loaded, 0);
+  EXPECT_STREQ(effect.problem, "it cannot be opened");
   EXPECT_EQ(effect.buffer, nullptr);
   effect.Play();
   EXPECT_TRUE(HeadlessAudioStarts().empty());
@@ -127,6 +134,7 @@ TEST_F(SoundEffectTest, SamplesNoSoundBufferCanHoldAreNeitherReadNorKept) {
     EXPECT_EQ(effect.Load(path.c_str(), 0, sound), 0);
     EXPECT_EQ(effect.loaded, 0) << "the samples were read";
     EXPECT_EQ(effect.buffer, nullptr);
+    EXPECT_STREQ(effect.problem, "it holds more than a sound buffer can");
   }
   std::remove(path.c_str());
 }
@@ -149,6 +157,7 @@ TEST_F(SoundEffectTest, ABufferThatCannotBeMadeLeavesTheSamplesReadButNothingToP
   EXPECT_EQ(effect.loaded, 1);
   EXPECT_EQ(effect.dataSize, 3u);
   EXPECT_EQ(effect.buffer, nullptr);
+  EXPECT_STREQ(effect.problem, "the sound device made no buffer for it");
   effect.Play();
   EXPECT_TRUE(HeadlessAudioStarts().empty());
   // Extra flags go to the buffer: ones the device cannot honour fail the same way.

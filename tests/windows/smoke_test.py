@@ -1,10 +1,11 @@
 """The Windows build played under Wine, from the unpacked zip: the launcher, a typed name,
 Enter, the intro, F1, the dragon walking, the name on the status panel, ESC with exit
 status 0; the same launcher with the other resource compiler's resources; the launcher
-at 150 % laid out larger and the game in its mode; a missing, cut-short or oversized
-background ending start-up with its line, on standard error and in a message box drawn
-whole over the desktop, which Enter answers, and exit status 1, without a crash; and a
-sound device that cannot be opened telling so in its one box."""
+at 150 % laid out larger and the game in its mode; started by its full path from another
+folder, the game in its own colours; a missing, cut-short or oversized background, or a
+folder in its place, ending start-up with its line, on standard error and in a message
+box drawn whole over the desktop, which Enter answers, and exit status 1, without a
+crash; and a sound device that cannot be opened telling so in its one box."""
 import argparse
 import os
 import shutil
@@ -318,9 +319,11 @@ class WineSmoke(unittest.TestCase):
     def test_a_background_the_game_cannot_draw_ends_start_up_with_its_line_and_its_box(self):
         # The loaders of a system may read past the end of a file whose pixel rows it does
         # not hold; the game's own check refuses it, as it refuses a file larger than any
-        # 800 x 600 BMP of 8 bits can be, before anything loads it.
-        needs = "gorvix: resource/background.bmp: needs an 800 \u00d7 600 BMP with 256 colours; "
-        cases = (("missing", None, "could not be loaded"),
+        # 800 x 600 BMP of 8 bits can be, before anything loads it. Each line names the
+        # file in full, in Windows' own separators, and says what the Linux program says.
+        needs = ": needs an 800 \u00d7 600 BMP with 256 colours; "
+        cases = (("missing", None, " cannot be opened: no such file"),
+                 ("a folder", "folder", needs + "this one is not a file"),
                  ("cut short in its rows", 50000, needs + "this one is cut short"),
                  ("cut short where its rows begin", 1078, needs + "this one is cut short"),
                  ("3 GiB", 3 << 30, needs + "this one is larger than such a BMP can be"))
@@ -328,12 +331,39 @@ class WineSmoke(unittest.TestCase):
             with self.subTest(name):
                 self.background_refused(length, said)
 
-    def copy_of_the_game(self):
-        """gorvix.exe with its resource/ in a folder of the test's own."""
+    def copy_of_the_game(self, folder=None):
+        """gorvix.exe with its resource/ in a folder of the test's own (or one of that
+        name inside it); the program and its folder."""
         workdir = tempfile.mkdtemp(prefix="gorvix-windows-copy-")
         self.addCleanup(shutil.rmtree, workdir, True)
+        if folder:
+            workdir = os.path.join(workdir, folder)
+            os.makedirs(workdir)
         shutil.copytree(os.path.join(self.folder, "resource"), os.path.join(workdir, "resource"))
         return shutil.copy(os.path.join(self.folder, "gorvix.exe"), workdir), workdir
+
+    def test_started_by_its_full_path_from_another_folder_it_plays_in_its_own_colours(self):
+        exe, own = self.copy_of_the_game(os.path.join("Spiele f\u00fcr J\u00f6rg", "Gorvix \u00d1and\u00fa 1.1"))
+        elsewhere = tempfile.mkdtemp(prefix="gorvix-windows-elsewhere-")
+        self.addCleanup(shutil.rmtree, elsewhere, True)
+        intro = {}
+        for start, workdir in (("in its own folder", own), ("from another folder", elsewhere)):
+            program, desktop = self.launcher(exe, workdir)
+            program.keys("Return")
+            program.wait_for(desktop, f"the intro screen, started {start}", overlay_shown)
+            pixel, _, _ = program.shot(desktop)
+            intro[start] = [pixel(x, y) for y in range(0, 600, 3) for x in range(0, 800, 3)]
+            if start == "from another folder":
+                # And it plays there.
+                program.focus(desktop)
+                program.keys("F1")
+                program.wait_for(desktop, "play", lambda pixel, w, h: (w, h) == (800, 600)
+                                 and not overlay_shown(pixel, w, h) and dragon_x(pixel) is not None)
+            program.focus(desktop)
+            program.keys("Escape")
+            self.assertEqual(program.wait(), 0, program.errors())
+        differing = sum(a != b for a, b in zip(intro["in its own folder"], intro["from another folder"]))
+        self.assertEqual(differing, 0, "the intro's colours differ from another folder")
 
     def answer_the_box(self, program, desktop, workdir, caption):
         """Once PLAY started the game: the box that ends start-up, whole over the desktop
@@ -356,24 +386,28 @@ class WineSmoke(unittest.TestCase):
         return shown.decode(errors="replace").strip()
 
     def background_refused(self, length, said):
-        """Start-up with resource/background.bmp made length bytes long (cut, or grown
-        with a hole), or without it (None): its line on standard error and in a box."""
-        exe, workdir = self.copy_of_the_game()
-        background = os.path.join(workdir, "resource", "background.bmp")
+        """Start-up, by the program's full path from another folder, with
+        resource/background.bmp made length bytes long (cut, or grown with a hole), made
+        a folder ("folder") or taken away (None): its line on standard error and in a box."""
+        exe, folder = self.copy_of_the_game("Gorvix 1.1")
+        background = os.path.join(folder, "resource", "background.bmp")
         if length is None:
             os.remove(background)
+        elif length == "folder":
+            os.remove(background)
+            os.mkdir(background)
         else:
             os.truncate(background, length)
-        program, desktop = self.launcher(exe, workdir)
+        elsewhere = os.path.dirname(folder)
+        program, desktop = self.launcher(exe, elsewhere)
         program.keys("Return")
-        shown = self.answer_the_box(program, desktop, workdir, "Gorvix")
+        shown = self.answer_the_box(program, desktop, elsewhere, "Gorvix")
         print("the message box said:", shown, file=sys.stderr)
-        errors = program.errors()
-        self.assertIn(said, errors)
-        self.assertIn("resource/background.bmp", errors)
+        where = "Z:" + background.replace("/", "\\")
+        lines = [line for line in program.errors().splitlines() if line.startswith("gorvix:")]
+        self.assertEqual(lines, [f"gorvix: {where}{said}"])
         # The box says what the line says.
-        line = next(line for line in errors.splitlines() if "resource/background.bmp" in line)
-        self.assertEqual(shown, line.strip())
+        self.assertEqual(shown, lines[0])
 
     def test_a_sound_device_that_cannot_be_opened_is_told_in_one_box(self):
         exe, workdir = self.copy_of_the_game()

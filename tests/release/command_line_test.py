@@ -54,6 +54,15 @@ class Options(unittest.TestCase):
         self.check(os.path.join(prefix, "bin", "gorvix"))
         self.assertTrue(os.path.exists(os.path.join(prefix, "share/man/man6/gorvix.6")))
         self.assertTrue(os.path.exists(os.path.join(prefix, "share/doc/gorvix/LICENSE")))
+        # Without its data the game cannot start, and says so in one line; its options
+        # need no data.
+        command = os.path.join(prefix, "bin", "gorvix")
+        data = os.path.join(prefix, "share", "gorvix")
+        os.rename(data, data + ".away")
+        game = run(command)
+        self.assertEqual((game.returncode, game.stderr), (1, f"gorvix: cannot find the game's data in {data}\n"))
+        self.assertEqual(run(command, "--version").stdout, f"gorvix {ARGS.version}\n")
+        self.assertEqual(run(command, "--help").returncode, 0)
 
 
 if __name__ == "__main__":

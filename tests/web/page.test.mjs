@@ -129,6 +129,14 @@ test('the page keeps the game\'s keys from the browser and leaves it reload and 
     for (const key of keys) assert.equal(kept[key], true, `${key} is the game's`);
     assert.equal(kept.F5, false, 'F5 reloads the page');
     assert.equal(kept.F11, false, 'F11 is the browser\'s full screen');
+    // A dead key, and a key while an input method composes, are theirs: the letter they
+    // make comes as text.
+    const composing = await o.page.evaluate(() => [{ key: 'Dead', code: 'Quote' },
+                                                    { key: 'n', code: 'KeyN', isComposing: true }].map((init) => {
+      window.dispatchEvent(new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true }));
+      return window.kept[init.code];
+    }));
+    assert.deepEqual(composing, [false, false], 'a dead key and a composing key are left to the input method');
   } finally {
     await o.close();
   }
@@ -733,6 +741,17 @@ test('text inserted without keys reaches the name field after a tap on a phone a
       await cdp.send('Input.imeSetComposition', { text: '\u{1F409}', selectionStart: 2, selectionEnd: 2 });
       await cdp.send('Input.insertText', { text: 'Ñandú' });
       await cdp.send('Input.insertText', { text: ' \u2603' });
+      // A paste at Ctrl+V is the program's own, from the clipboard; the browser's into the
+      // field would type it twice. One without Ctrl (an on-screen keyboard's) is taken.
+      const pastes = await o.page.evaluate(() => ['keydown', 'keyup'].map((type) => {
+        const field = document.querySelector('#typing');
+        field.dispatchEvent(new KeyboardEvent(type, { key: 'Control', code: 'ControlLeft', ctrlKey: type === 'keydown',
+                                                      bubbles: true }));
+        const paste = new InputEvent('beforeinput', { inputType: 'insertFromPaste', data: 'x', cancelable: true });
+        field.dispatchEvent(paste);
+        return paste.defaultPrevented;
+      }));
+      assert.deepEqual(pastes, [true, false], 'the browser pastes into the field only without Ctrl');
       await point(o, onPage(await readWindow(o.page, 0), boxes.play));
       await gameShown(o);
       await newGame(o);

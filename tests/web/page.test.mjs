@@ -145,8 +145,22 @@ test('the page keeps the game\'s keys from the browser and leaves it reload and 
 test('a click in the letterbox does nothing, a click on PLAY through it starts the game', async () => {
   // A page too small for the launcher: it is shrunk, off any whole scale, and centred.
   const o = await open([], 320, 300);
+  const resize = async (width, height) => {
+    await o.page.setViewport({ width, height });
+    await waitFor(o, (width, height) => innerWidth === width && innerHeight === height, `${width} x ${height}`,
+                  3000, width, height);
+    await pause(100);
+  };
   try {
     await launcherShown(o);
+    // The smallest pages fold the header away and give the launcher their whole height.
+    for (const [width, height] of [[320, 240], [200, 150]]) {
+      await resize(width, height);
+      const [header, canvas] = await o.page.evaluate(() => ['header', '#screen canvas'].map(
+        (selector) => document.querySelector(selector).getBoundingClientRect().height));
+      assert.deepEqual([header, Math.round(canvas)], [0, height - 22], `at ${width} x ${height}: no header`);
+    }
+    await resize(320, 300);
     const boxes = JSON.parse(await readFile(golden('launcher.json'), 'utf8'));
     const shown = await readWindow(o.page, 0);
     assert.ok(shown.box.width < shown.width, 'the launcher is shrunk to fit');

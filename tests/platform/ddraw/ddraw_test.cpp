@@ -35,6 +35,12 @@ class DirectDrawTest : public ::testing::Test {
   void MakeChain() {
     ASSERT_EQ(CreateFlipChain(display, &primary, &back), DD_OK);
   }
+  DDSURFACEDESC2 PrimaryDesc() {
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof desc;
+    EXPECT_EQ(primary->GetSurfaceDesc(&desc), DD_OK);
+    return desc;
+  }
   HWND window = nullptr;
   IDirectDraw7* display = nullptr;
   IDirectDrawSurface7* primary = nullptr;
@@ -68,9 +74,7 @@ void DrawSteadily(IDirectDrawSurface7* primary, IDirectDrawSurface7* back, uint6
 
 TEST_F(DirectDrawTest, FlipChainIsTheModeSizedPrimaryInSystemMemoryWithOneBackBuffer) {
   MakeChain();
-  DDSURFACEDESC2 desc = {};
-  desc.dwSize = sizeof desc;
-  ASSERT_EQ(primary->GetSurfaceDesc(&desc), DD_OK);
+  const DDSURFACEDESC2 desc = PrimaryDesc();
   EXPECT_EQ(desc.dwWidth, 800u);
   EXPECT_EQ(desc.dwHeight, 600u);
   EXPECT_EQ(desc.dwBackBufferCount, 1u);
@@ -258,11 +262,8 @@ TEST_F(DirectDrawTest, RestoringTheDisplayModeGoesBackToTheDesktopsAndLosesOther
   primary->Release();
   back = primary = nullptr;
   MakeChain();
-  DDSURFACEDESC2 desc = {};
-  desc.dwSize = sizeof desc;
-  ASSERT_EQ(primary->GetSurfaceDesc(&desc), DD_OK);
-  EXPECT_EQ(desc.dwWidth, 800u);
-  EXPECT_EQ(desc.dwHeight, 600u);
+  EXPECT_EQ(PrimaryDesc().dwWidth, 800u);
+  EXPECT_EQ(PrimaryDesc().dwHeight, 600u);
   // In the desktop's mode already, nothing is lost.
   ASSERT_EQ(display->RestoreDisplayMode(), DD_OK);
   EXPECT_EQ(primary->IsLost(), DD_OK);

@@ -414,15 +414,18 @@ class WineSmoke(unittest.TestCase):
         settings = os.path.join(workdir, "no-sound.conf")
         with open(settings, "w") as f:
             f.write(NO_SOUND)
-        program = Program(self, exe, workdir, {"ALSA_CONFIG_PATH": settings})
+        # Wine shows what the program gives the debugger among its own lines.
+        program = Program(self, exe, workdir, {"ALSA_CONFIG_PATH": settings, "WINEDEBUG": "-all,+debugstr"})
         desktop = program.desktop()
         program.wait_for(desktop, "the launcher", launcher_shown)
         program.focus(desktop)
         program.keys("Return")
         shown = self.answer_the_box(program, desktop, workdir, "SOUND DEVICE ERROR")
         self.assertEqual(shown, "Couldn't initialize sound device. Try again with sound disabled.")
-        # The line is still written, for whoever reads the program's output.
-        self.assertIn("gorvix: start-up failed: opening the sound device", program.errors())
+        # The line is still written, for whoever reads the program's output or its debugger.
+        errors = program.errors()
+        self.assertIn("\ngorvix: start-up failed: opening the sound device", "\n" + errors)
+        self.assertIn('OutputDebugStringA "gorvix: start-up failed: opening the sound device', errors)
 
 
 def main():

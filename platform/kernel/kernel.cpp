@@ -49,7 +49,8 @@ void WINAPI Sleep(DWORD dwMilliseconds) {
 }
 
 namespace {
-thread_local DWORD gLastError = ERROR_SUCCESS;
+// The program has one thread, and the page's build no thread-local storage.
+DWORD gLastError = ERROR_SUCCESS;
 }
 
 DWORD WINAPI GetLastError(void) { return gLastError; }

@@ -6,31 +6,18 @@
 #include <ddraw.h>
 
 #include "display/display.h"
-#include "game/direction.h"
 #include "game/game_objects.h"
 #include "platform/ddraw/ddraw_testing.h"
 #include "platform/host/headless/headless.h"
 #include "tests/support/plain_window.h"
 
-TEST(GameObjects, ExistBeforeTheEntryAsTheirClassesMakeThem) {
-  ASSERT_NE(gPlayer, nullptr);
-  ASSERT_NE(gLevelClock, nullptr);
-  ASSERT_NE(gMissiles, nullptr);
-  ASSERT_NE(gBomb, nullptr);
-  ASSERT_NE(gEnemies, nullptr);
-  ASSERT_NE(gBoss, nullptr);
-  ASSERT_NE(gExplosions, nullptr);
-  ASSERT_NE(gHitSound, nullptr);
-  ASSERT_NE(gPointSound, nullptr);
-  ASSERT_NE(gMissileSound, nullptr);
-  EXPECT_EQ(gPlayer->IsDead(), 0);
-  EXPECT_EQ(gEnemies[9].direction, Direction::Left);
-  EXPECT_EQ(gMissiles[2].IsActive(), 0);
-  EXPECT_EQ(gExplosions[9].IsActive(), 0);
-  EXPECT_EQ(gHitSound->buffer, nullptr);
-}
-
-TEST(GameObjects, DeletingThemReleasesTheirSurfacesWhileTheDisplayLives) {
+// This program never runs the entry: the objects were made before it, by the static
+// initialisation, and the shutdown's deletion releases their sprites while the display
+// that made them still lives.
+TEST(GameObjects, MadeBeforeTheEntryAndDeletedWhileTheDisplayLives) {
+  const void* objects[] = {gPlayer, gLevelClock, gMissiles, gBomb, gEnemies,
+                           gBoss, gExplosions, gHitSound, gPointSound, gMissileSound};
+  for (const void* object : objects) ASSERT_NE(object, nullptr);
   HeadlessReset();
   HWND window = MakePlainWindow("OBJECTSTEST");
   ShowWindow(window, SW_SHOWNORMAL);

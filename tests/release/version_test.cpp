@@ -31,17 +31,14 @@ std::string Between(const std::string& path, const std::string& before, char aft
 }
 }  // namespace
 
-TEST(Version, IsMadeOfItsThreeNumbers) {
-  EXPECT_EQ(GORVIX_VERSION, std::to_string(GORVIX_VERSION_MAJOR) + "." + std::to_string(GORVIX_VERSION_MINOR) + "." +
-                                std::to_string(GORVIX_VERSION_PATCH));
-}
-
-// The launcher's own text names the major and minor version, as "Gorvix v1.1".
+// The launcher's own text names the major and minor version, as "Gorvix v1.1" for 1.1.0.
+// (The Windows program's version resource, made of the three numbers, is checked
+// under Wine: tests/windows/resources_test.py.)
 TEST(Version, AgreesWithTheLaunchersText) {
   char text[64] = {};
   ASSERT_GT(LoadStringA(GetModuleHandleA(nullptr), IDS_VERSION, text, sizeof text), 0);
-  EXPECT_EQ(std::string(text),
-            "Gorvix v" + std::to_string(GORVIX_VERSION_MAJOR) + "." + std::to_string(GORVIX_VERSION_MINOR));
+  const std::string version = GORVIX_VERSION;
+  EXPECT_EQ(std::string(text), "Gorvix v" + version.substr(0, version.rfind('.')));
 }
 
 TEST(Version, IsTheNewestReleaseOfTheNotes) {

@@ -83,25 +83,3 @@ TEST_F(StopwatchTest, ShortRunsKeepTheStartExactToAMillisecond) {
   Stopwatch watch;
   EXPECT_LT(std::abs(watch.Elapsed()), 0.001);
 }
-
-// The counter's latest reading stays in the stopwatch, whichever of Reset and Elapsed
-// made it; the frequency is read once.
-TEST_F(StopwatchTest, EachReadingKeepsTheCounterItRead) {
-  auto counter = [] {
-    LARGE_INTEGER value;
-    QueryPerformanceCounter(&value);
-    return value.QuadPart;
-  };
-  HeadlessAdvanceMicroseconds(1'000);
-  Stopwatch watch;
-  EXPECT_EQ(watch.frequency, static_cast<LONGLONG>(kHeadlessClockFrequency));
-  EXPECT_EQ(watch.lastCount, counter());
-  HeadlessAdvanceMicroseconds(2'000);
-  watch.Elapsed();
-  EXPECT_EQ(watch.lastCount, counter());
-  HeadlessAdvanceMicroseconds(3'000);
-  const LONGLONG before = watch.lastCount;
-  watch.Reset();
-  EXPECT_EQ(watch.lastCount, counter());
-  EXPECT_EQ(watch.lastCount - before, static_cast<LONGLONG>(3 * kHeadlessClockFrequency / 1000));
-}

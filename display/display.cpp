@@ -100,7 +100,10 @@ HRESULT InitDisplay(HWND window) {
 
 void PresentFrame() {
   // A failed flip is not tried again: the next frame flips anew.
-  if (gPrimarySurface && gPrimarySurface->Flip(nullptr, DDFLIP_WAIT) == DDERR_SURFACELOST) RestoreSurfaces();
+  if (!gPrimarySurface || gPrimarySurface->Flip(nullptr, DDFLIP_WAIT) != DDERR_SURFACELOST) return;
+  // The pictures are drawn again once the display is back: while it is away (the game
+  // left for another window) no surface can be restored, and the next lost flip asks again.
+  if (gPrimarySurface->Restore() == DD_OK) RestoreSurfaces();
 }
 
 void HoldShownFrame() {

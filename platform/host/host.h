@@ -1,5 +1,5 @@
 // The small interface the platform layer asks of a host: a clock, events, windows
-// with a presented picture, message boxes and the clipboard. Three hosts implement it:
+// with a presented picture, message boxes, the clipboard and debugger output. Three hosts implement it:
 // sdl/ for players, headless/ for tests and web/ for the page. Nothing above the layer
 // includes this.
 #pragma once
@@ -135,6 +135,12 @@ void HostDeliverEvent(const HostEvent& event);
 bool HostShowMessageBox(HostWindow owner, const char* caption, const char* text);
 std::string HostGetClipboardText();
 void HostSetClipboardText(const std::string& text);
+
+// ---- Debugger output (OutputDebugStringA's text): where a developer of the program
+// would look for it, never in the way of a player. The SDL host writes it on standard
+// error only when GORVIX_DEBUG_OUTPUT is set, the headless host always (its tests are
+// the debugger), the page on the browser's console.
+void HostDebugOutput(const char* text);
 
 // ---- Displays, for the driver list: at least one.
 int HostDisplayCount();

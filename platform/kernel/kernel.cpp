@@ -1,6 +1,5 @@
 // Kernel functions: the module handle, the performance counter and Sleep on the host's
-// clock, and debugger output (to standard error).
-#include <cstdio>
+// clock, and debugger output (to wherever the host shows it to a developer).
 #include <string>
 
 #include <windows.h>
@@ -66,8 +65,8 @@ void WINAPI OutputDebugStringA(LPCSTR lpOutputString) {
     ++repeats;
     return;
   }
-  if (repeats) std::fprintf(stderr, "(the line before repeated %lu more times)\n", repeats);
+  if (repeats) HostDebugOutput(("(the line before repeated " + std::to_string(repeats) + " more times)\n").c_str());
   repeats = 0;
   last = lpOutputString;
-  std::fputs(lpOutputString, stderr);
+  HostDebugOutput(lpOutputString);
 }

@@ -184,16 +184,20 @@ TEST_F(DisplayTest, AFlipFailingOtherwiseRestoresNothing) {
   EXPECT_EQ(ReadPixels(gIntroScreen), spoiled);
 }
 
-TEST_F(DisplayTest, WhileTheWindowIsAwayEveryFrameTriesTheRestoreAgain) {
+TEST_F(DisplayTest, WhileTheWindowIsAwayNoPictureIsRestoredUntilItIsBack) {
   WriteBackground();
   ASSERT_EQ(InitDisplay(window), DD_OK);
   const HostWindow host = WindowHost(window);
   HeadlessSetFocus(host, false);
   PumpMessages();
   ASSERT_EQ(gPrimarySurface->IsLost(), DDERR_SURFACELOST);
+  // A reload into a surface that cannot be restored would say "ddcopybitmap failed".
+  testing::internal::CaptureStderr();
   PresentFrame();
   PresentFrame();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(gPrimarySurface->IsLost(), DDERR_SURFACELOST);
+  EXPECT_EQ(gIntroScreen->IsLost(), DDERR_SURFACELOST);
   HeadlessSetFocus(host, true);
   PumpMessages();
   PresentFrame();

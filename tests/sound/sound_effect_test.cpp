@@ -1,5 +1,6 @@
 // Sound effects from WAV files made in the test: what loads, what is refused, what a
 // damaged file yields, and the play rule the game relies on.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,29 @@ TEST_F(SoundEffectTest, DifferentEffectsSoundTogether) {
   second.Play();
   HeadlessAdvanceMicroseconds(10'000);
   EXPECT_FLOAT_EQ(HeadlessCapturedAudio()[0], 0.375f);
+}
+
+// The game's sound follows its window: an effect played while another window has the
+// focus is not heard.
+TEST_F(SoundEffectTest, AnEffectIsHeardOnlyWhileTheGamesWindowHasTheFocus) {
+  TempFile file(Wave(Format8Mono() + Chunk("data", std::string(2000, static_cast<char>(0xA0)))));
+  SoundEffect effect;
+  ASSERT_EQ(effect.Load(file.path(), 0, sound), 1);
+  HeadlessCaptureAudio(true);
+  const HostWindow host = WindowHost(window);
+  for (const bool focused : {false, true}) {
+    SCOPED_TRACE(focused ? "with the focus" : "away");
+    HeadlessSetFocus(host, focused);
+    HostPumpEvents();
+    const size_t start = HeadlessCapturedAudio().size();
+    effect.Play();
+    HeadlessAdvanceMicroseconds(50'000);
+    const std::vector<float> heard(HeadlessCapturedAudio().begin() + static_cast<long>(start),
+                                   HeadlessCapturedAudio().end());
+    const bool sounded = std::any_of(heard.begin(), heard.end(), [](float v) { return v != 0.0f; });
+    EXPECT_EQ(sounded, focused);
+    HeadlessAdvanceMicroseconds(200'000);
+  }
 }
 
 TEST(SoundEffect, WithSoundOffEveryPlayDoesNothing) {

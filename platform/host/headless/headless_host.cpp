@@ -1,6 +1,7 @@
 // The headless host: a virtual clock that only Sleep and tests advance, scripted
 // events, and windows that keep what was presented to them.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -202,6 +203,8 @@ const std::vector<HeadlessMessageBox>& HeadlessMessageBoxes() { return TheHost()
 
 std::string HostGetClipboardText() { return TheHost().clipboard; }
 void HostSetClipboardText(const std::string& text) { TheHost().clipboard = text; }
+
+void HostDebugOutput(const char* text) { std::fputs(text, stderr); }
 
 int HostDisplayCount() { return static_cast<int>(TheHost().displays.size()); }
 std::string HostDisplayName(int index) {

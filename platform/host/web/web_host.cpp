@@ -1,6 +1,7 @@
 // The web host: the page's clock, a canvas in the page for every window, the browser's
 // key, mouse, gamepad, focus and visibility events, message boxes as an overlay in the
 // page, and the clipboard through the page.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -188,6 +189,9 @@ std::string HostGetClipboardText() {
 }
 
 void HostSetClipboardText(const std::string& text) { WebWriteClipboard(text.c_str()); }
+
+// Standard error is the browser's console.
+void HostDebugOutput(const char* text) { std::fputs(text, stderr); }
 
 int HostDisplayCount() { return 1; }
 std::string HostDisplayName(int) { return "Browser display"; }

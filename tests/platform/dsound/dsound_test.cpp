@@ -276,11 +276,19 @@ TEST_F(SoundTest, ABufferNeverWrittenPlaysSilenceForItsLengthAndAPartWrittenLand
               std::vector<BYTE>(100, c.silence));
     std::memset(first, 0x41, firstBytes);
     ASSERT_EQ(buffer->Unlock(first, firstBytes, nullptr, 0), DS_OK);
-    ASSERT_EQ(buffer->Lock(0, 0, &first, &firstBytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+    // A second part written later lands beside the first, which stays.
+    ASSERT_EQ(buffer->Lock(2000, 100, &first, &firstBytes, &second, &secondBytes, 0), DS_OK);
+    std::memset(first, 0x42, firstBytes);
+    ASSERT_EQ(buffer->Unlock(first, firstBytes, nullptr, 0), DS_OK);
     std::vector<BYTE> expected(4000, c.silence);
     std::fill(expected.begin() + 1000, expected.begin() + 1100, 0x41);
-    EXPECT_EQ(std::vector<BYTE>(static_cast<BYTE*>(first), static_cast<BYTE*>(first) + firstBytes), expected);
-    ASSERT_EQ(buffer->Unlock(first, 0, nullptr, 0), DS_OK);
+    std::fill(expected.begin() + 2000, expected.begin() + 2100, 0x42);
+    // A lock of the whole buffer that writes nothing changes nothing.
+    for (int look = 0; look < 2; ++look) {
+      ASSERT_EQ(buffer->Lock(0, 0, &first, &firstBytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+      EXPECT_EQ(std::vector<BYTE>(static_cast<BYTE*>(first), static_cast<BYTE*>(first) + firstBytes), expected);
+      ASSERT_EQ(buffer->Unlock(first, 0, nullptr, 0), DS_OK);
+    }
     buffer->Release();
   }
 }
@@ -307,6 +315,15 @@ TEST_F(SoundTest, EachPullSaysWhetherASoundStillPlays) {
   HeadlessAdvanceMicroseconds(100'000);
   EXPECT_FALSE(Playing(buffer));
   EXPECT_FALSE(HeadlessAudioStillPlaying()) << "the sound stopped";
+  // A short sound made after it ends while the longer one plays on: a sound still plays.
+  LPDIRECTSOUNDBUFFER shorter = Filled(1103, 0xC0);  // a tenth of a second
+  ASSERT_NE(shorter, nullptr);
+  ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+  ASSERT_EQ(shorter->Play(0, 0, 0), DS_OK);
+  HeadlessAdvanceMicroseconds(150'000);
+  EXPECT_FALSE(Playing(shorter));
+  EXPECT_TRUE(HeadlessAudioStillPlaying()) << "the longer sound plays on";
+  shorter->Release();
   buffer->Release();
 }
 

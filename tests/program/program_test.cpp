@@ -718,10 +718,10 @@ TEST(Program, AGamepadPluggedInWhilePlayingWalksTheDragonAndLaunchesAMissile) {
     pad.Press(at(0.1), SDL_CONTROLLER_BUTTON_START);
     pad.Press(at(0.3), SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0.3);
     pad.Press(at(0.8), SDL_CONTROLLER_BUTTON_A, 0.1);
+    pad.Press(at(0.9), SDL_CONTROLLER_BUTTON_BACK);
+    // Pulled out with the stick held left.
     pad.Axis(at(1.0), SDL_CONTROLLER_AXIS_LEFTX, -32000);
-    pad.Axis(at(1.3), SDL_CONTROLLER_AXIS_LEFTX, 0);
-    pad.Press(at(1.6), SDL_CONTROLLER_BUTTON_BACK);
-    pad.Detach(at(1.8));
+    pad.Detach(at(1.3));
     PressTo(window, kEscape, at(2.2));
   };
   script.inGame = [&](HWND, double) { pad.Pump(); };
@@ -730,6 +730,7 @@ TEST(Program, AGamepadPluggedInWhilePlayingWalksTheDragonAndLaunchesAMissile) {
   EXPECT_GT(o.ticksAlive, 0) << "Start began no game";
   EXPECT_GT(o.rightmostX - o.leftmostX, 40) << "the d-pad did not walk the dragon right";
   EXPECT_LT(o.lastX, o.rightmostX - 30) << "the stick did not walk it back left";
+  EXPECT_GT(o.lastX, o.rightmostX - 150) << "the pad pulled out still holds the stick left";
   EXPECT_TRUE(o.missileFlew) << "A launched no missile";
 }
 

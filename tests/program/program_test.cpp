@@ -735,16 +735,29 @@ TEST(Program, AGamepadPluggedInWhilePlayingWalksTheDragonAndLaunchesAMissile) {
 }
 
 // With a gamepad alone, and no key pressed at all, from the launcher to play and out:
-// A (or Start) presses PLAY, Start begins a game, a short press of Back does nothing
-// and Back held for a second quits.
+// A on PLAY (or, once the stick has gone down to the sound switch and the d-pad has
+// turned sound off, Start) presses PLAY, Start begins a game, a short press of Back
+// does nothing and Back held for a second quits.
 TEST(Program, AGamepadAloneTakesThePlayerFromTheLauncherToPlayAndOut) {
-  for (const SDL_GameControllerButton play : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START}) {
-    SCOPED_TRACE(play == SDL_CONTROLLER_BUTTON_A ? "A on PLAY" : "Start in the launcher");
+  for (const bool soundOff : {false, true}) {
+    SCOPED_TRACE(soundOff ? "sound off, then Start" : "A on PLAY");
     VirtualPad pad;
     constexpr double kHeldFrom = 1.2;  // seconds after the game window showed
     Script script;
     script.before = [&] { pad.Attach(); };
-    script.launcher = [&](HWND, uint64_t now) { pad.Press(now + 100 * kMs, play); };
+    script.launcher = [&](HWND, uint64_t now) {
+      if (!soundOff) {
+        pad.Press(now + 100 * kMs, SDL_CONTROLLER_BUTTON_A);
+        return;
+      }
+      // Down past EXIT and the name to "Enable Sound", and right to "Disable Sound".
+      for (int step = 1; step <= 3; ++step) {
+        pad.Axis(now + step * 100 * kMs, SDL_CONTROLLER_AXIS_LEFTY, 32000);
+        pad.Axis(now + (step * 100 + 50) * kMs, SDL_CONTROLLER_AXIS_LEFTY, 0);
+      }
+      pad.Press(now + 400 * kMs, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+      pad.Press(now + 500 * kMs, SDL_CONTROLLER_BUTTON_START);
+    };
     script.game = [&](HWND, uint64_t now) {
       pad.Press(now + 100 * kMs, SDL_CONTROLLER_BUTTON_START);
       pad.Press(now + 400 * kMs, SDL_CONTROLLER_BUTTON_BACK, 0.5);
@@ -754,6 +767,7 @@ TEST(Program, AGamepadAloneTakesThePlayerFromTheLauncherToPlayAndOut) {
     const Outcome o = RunProgram(script);
     EXPECT_EQ(o.exitCode, 0) << o.errors;
     EXPECT_TRUE(o.introShown) << "the launcher's PLAY was not pressed";
+    EXPECT_EQ(o.soundDeviceInPlay, !soundOff) << "the sound switch";
     EXPECT_GT(o.ticksAlive, 0) << "Start began no game";
     EXPECT_TRUE(o.objectsDeletedAtEnd) << "the program did not end as ESC ends it";
     const double heldFrom = o.secondsAtGame + kHeldFrom;

@@ -54,7 +54,7 @@ void Record(const HostEvent& event, void*) {
   if (event.type == HOST_EVENT_KEY_DOWN) gKeys.push_back(event);
 }
 
-TEST(SdlGamepadWait, APadsPressWakesAWaitOnTheDesktopsConnection) {
+TEST(SdlGamepadWait, APadsPressWakesAWaitOnTheDesktopsConnectionAndNothingElseDoes) {
   VirtualDesktop desktop;
   ASSERT_FALSE(desktop.Display().empty()) << "Xvfb did not start";
   setenv("DISPLAY", desktop.Display().c_str(), 1);
@@ -65,6 +65,17 @@ TEST(SdlGamepadWait, APadsPressWakesAWaitOnTheDesktopsConnection) {
   desc.height = 48;
   const HostWindow window = HostCreateWindow(desc);
   ASSERT_NE(window, 0u) << SDL_GetError();
+
+  // With no pad the wait sleeps until its time: a handle too many (a zeroed one names
+  // standard input, here closed) would wake it at once, again and again.
+  close(STDIN_FILENO);
+  int wakes = 0;
+  const uint64_t quietUntil = HostClockCount() + HostClockFrequency() / 4;
+  for (; HostClockCount() < quietUntil; ++wakes) {
+    HostWaitForEvent(quietUntil);
+    HostPumpEventsNow();
+  }
+  EXPECT_LT(wakes, 50) << "the wait woke with nothing to wake it";
 
   SDL_Joystick* joystick = AttachVirtualPad();
   ASSERT_NE(joystick, nullptr) << SDL_GetError();

@@ -75,6 +75,14 @@ TEST_F(MessageBoxTest, EachWayOfAnsweringEndsTheBox) {
     EXPECT_EQ(script.StepsLeft(), 1u);
     script = DialogScript();
   }
+  // A gamepad alone: A presses the focused OK, Start the default button.
+  for (const GamepadControl control : {GamepadControl::A, GamepadControl::Start}) {
+    SCOPED_TRACE(static_cast<int>(control));
+    script.Pad(control).Then([](HWND) { ADD_FAILURE() << "the box stayed up"; });
+    EXPECT_EQ(Show(), IDOK);
+    EXPECT_EQ(script.StepsLeft(), 1u);
+    script = DialogScript();
+  }
   script.Then([](HWND box) {
     HostEvent close;
     close.type = HOST_EVENT_CLOSE;

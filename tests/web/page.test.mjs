@@ -376,7 +376,7 @@ test('a missing runtime file shows the start-up error in the page', async () => 
     await waitFor(o, () => window.gorvix.state === 'ended', 'the failed start-up');
     const log = await o.page.evaluate(() => document.querySelector('#log').textContent);
     assert.match(log, /could not fetch resource\/background\.bmp/);
-    assert.match(log, /start-up failed/);
+    assert.match(log, /gorvix: \/resource\/background\.bmp cannot be opened: no such file/);
     assert.notEqual(await o.page.evaluate(() => window.gorvix.exitCode), 0);
     assert.match(await o.page.evaluate(() => document.querySelector('#status').textContent), /could not start/);
     // The warnings lie beside the status panel, never over it, and go when dismissed.

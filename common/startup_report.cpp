@@ -47,9 +47,9 @@ HRESULT ReportShownStartupFailure(const char* step, HRESULT result) { return Wri
 
 void ReportStartupLine(const char* line) { WriteStartupLine(line, false); }
 
-int ShowStartupBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+void ShowStartupBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   GiveBackScreen();
-  return MessageBoxA(owner, text, caption, type);
+  MessageBoxA(owner, text, caption, type);
 }
 
 void SetScreenGiveBack(void (*giveBack)()) { gScreenGiveBack = giveBack; }

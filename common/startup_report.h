@@ -12,8 +12,8 @@ HRESULT ReportShownStartupFailure(const char* step, HRESULT result);
 // Writes a line of its own (UTF-8, without its line end).
 void ReportStartupLine(const char* line);
 
-// Shows a box of start-up (MessageBoxA's arguments and answer) over the desktop.
-int ShowStartupBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// Shows a box of start-up (with MessageBoxA's arguments) over the desktop.
+void ShowStartupBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // What gives the screen back (leaves exclusive mode, restores the desktop's mode), set
 // by the display once it holds the screen; run once, before the first box after that.
 void SetScreenGiveBack(void (*giveBack)());

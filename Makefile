@@ -7,7 +7,7 @@ WERROR = -DGORVIX_WERROR=ON
 # The Python tests and benchmarks import their shared harness from tests/support.
 export PYTHONPATH := $(CURDIR)/tests/support$(if $(PYTHONPATH),:$(PYTHONPATH))
 
-.PHONY: all run game configure-run deps-run test build configure deps assets fuzz test-sanitize bench golden clean \
+.PHONY: all run game configure-run deps-run test build configure deps assets fuzz test-sanitize bench golden format clean \
         windows dist-windows test-windows web serve-web test-web bench-web mutate \
         install deb dist dist-web source-tarball test-dist test-deb-install
 
@@ -84,6 +84,11 @@ assets: deps
 # keep references carry the ctest label golden.
 golden: build
 	cd $(BUILD) && GORVIX_UPDATE_GOLDEN=1 ctest --output-on-failure -j $(JOBS) -L golden
+
+# Lays out the C and C++ files as .clang-format says (tests/structure/format_check.py
+# checks the tree against it and .editorconfig).
+format: deps
+	@python3 tests/structure/format_check.py --apply .
 
 # Every fuzz target for FUZZ_SECONDS each (build/fuzz holds the clang build).
 FUZZ_SECONDS ?= 60

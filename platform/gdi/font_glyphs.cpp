@@ -4,6 +4,7 @@
 // composed of a letter and its mark.
 #include "platform/gdi/font_glyphs.h"
 
+// clang-format off
 const FontGlyphSource kFontGlyphSources[] = {
     {' ', "... ... ... ... ... ... ... ... ... ..."},
     {'!', "# # # # # # . # . ."},
@@ -170,6 +171,7 @@ const FontGlyphSource kFontGlyphSources[] = {
     // What a character the code page does not define shows.
     {'\0', "##### #...# #...# #...# #...# #...# #...# ##### ..... ....."},
 };
+// clang-format on
 
 const int kFontGlyphSourceCount = static_cast<int>(sizeof kFontGlyphSources / sizeof kFontGlyphSources[0]);
 

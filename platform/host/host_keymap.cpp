@@ -1,6 +1,7 @@
 #include "platform/host/host_keymap.h"
 
 namespace {
+// clang-format off
 constexpr HostKeyName kKeys[] = {
     {0x29, "Escape", 0x01},       {0x1E, "Digit1", 0x02},       {0x1F, "Digit2", 0x03},
     {0x20, "Digit3", 0x04},       {0x21, "Digit4", 0x05},       {0x22, "Digit5", 0x06},
@@ -38,6 +39,7 @@ constexpr HostKeyName kKeys[] = {
     {0x4E, "PageDown", 0xD1},     {0x49, "Insert", 0xD2},       {0x4C, "Delete", 0xD3},
     {0xE3, "MetaLeft", 0xDB},     {0xE7, "MetaRight", 0xDC},    {0x65, "ContextMenu", 0xDD},
 };
+// clang-format on
 }  // namespace
 
 const HostKeyName* HostKeyNames(size_t* count) {

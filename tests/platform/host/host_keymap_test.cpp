@@ -16,6 +16,7 @@ struct SdlKey {
 };
 
 // Every key the SDL host has ever mapped, by SDL's own names.
+// clang-format off
 const SdlKey kSdlKeys[] = {
     {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_2, 0x03},
     {SDL_SCANCODE_3, 0x04}, {SDL_SCANCODE_4, 0x05}, {SDL_SCANCODE_5, 0x06},
@@ -52,6 +53,7 @@ const SdlKey kSdlKeys[] = {
     {SDL_SCANCODE_RIGHT, 0xCD}, {SDL_SCANCODE_END, 0xCF}, {SDL_SCANCODE_DOWN, 0xD0},
     {SDL_SCANCODE_PAGEDOWN, 0xD1}, {SDL_SCANCODE_INSERT, 0xD2}, {SDL_SCANCODE_DELETE, 0xD3},
     {SDL_SCANCODE_LGUI, 0xDB}, {SDL_SCANCODE_RGUI, 0xDC}, {SDL_SCANCODE_APPLICATION, 0xDD}};
+// clang-format on
 }  // namespace
 
 TEST(HostKeymap, SdlScancodesGiveTheirDirectInputCodes) {

@@ -230,7 +230,16 @@ async function expectMissile(o, launch) {
 }
 
 test('F1, walking and a missile move the game, the missile is heard after a silence, and ESC ends the program', async () => {
-  const o = await open();
+  // The pictures the page makes to draw from, which it keeps between presents.
+  const o = await open([], 1024, 768, () => {
+    window.testPictures = 0;
+    window.ImageData = class extends window.ImageData {
+      constructor(...args) {
+        super(...args);
+        ++window.testPictures;
+      }
+    };
+  });
   try {
     await startGame(o);
     await pause(300);
@@ -246,6 +255,9 @@ test('F1, walking and a missile move the game, the missile is heard after a sile
     await o.page.evaluate(() => { window.gorvix.audio.peak = 0; });
     await expectMissile(o, () => hold(o, 'ArrowUp', 100));
     await heard(o, 'the missile\'s sound in the mixer\'s output');
+    const presents = (await o.page.evaluate(() => window.gorvix.takePresents())).length;
+    const pictures = await o.page.evaluate(() => window.testPictures);
+    assert.ok(presents > 20 && pictures <= 4, `${pictures} pictures made for ${presents} presents of the game`);
 
     await o.page.keyboard.press('Escape');
     await waitFor(o, () => window.gorvix.state === 'ended', 'the end of the program');

@@ -2,7 +2,7 @@
 // the page before its own scripts, it takes the page's parts from the call that starts
 // the program and watches them. The page ships without any of this.
 (() => {
-  const seen = { module: null, firstPicture: null, exitCode: null, peak: 0, frames: 0, starved: 0 };
+  const seen = { module: null, firstPicture: null, exitCode: null, peak: 0, frames: 0, starved: 0, timers: [], presents: [] };
   // Wraps object's method so that watch(...args) sees every call first.
   const before = (object, name, watch) => {
     const real = object[name].bind(object);
@@ -21,9 +21,19 @@
     });
     if (parts) return;
     parts = options.page.parts;
+    // How late each of the page's timers fired, in milliseconds.
+    const sleep = options.page.sleep;
+    options.page.sleep = (milliseconds, forEvent, wakeUp) => {
+      const at = performance.now();
+      sleep(milliseconds, forEvent, (event) => {
+        if (!event) seen.timers.push(performance.now() - at - milliseconds);
+        wakeUp(event);
+      });
+    };
     const { windows, audio, life } = parts;
-    before(windows, 'present', () => {
+    before(windows, 'present', (id, heap, at, width, height) => {
       if (seen.firstPicture === null) seen.firstPicture = performance.now();
+      if (width === 800 && height === 600) seen.presents.push(performance.now() / 1000);
     });
     before(life, 'ended', (code) => { seen.exitCode = code; });
     before(audio, 'answer', (request) => { seen.starved = request.starved; });
@@ -47,6 +57,10 @@
     get module() { return seen.module; },
     get firstPicture() { return seen.firstPicture; },
     get exitCode() { return seen.exitCode; },
+    // The timers' latenesses since the last look, and when the game's window showed a new
+    // picture (in seconds).
+    takeTimers: () => seen.timers.splice(0),
+    takePresents: () => seen.presents.splice(0),
     audio: {
       get peak() { return seen.peak; },
       set peak(value) { seen.peak = value; },

@@ -42,8 +42,9 @@ export class Windows {
     canvas.height = height;
     canvas.dataset.window = id;
     frame.append(caption, canvas);
+    // The canvas keeps its context, and the window the picture it draws from, between presents.
     const w = { id, title, width, height, fullscreen, borderless, visible, frame, caption, canvas,
-                textFields: new Map() };
+                context: canvas.getContext('2d', { alpha: false }), image: null, textFields: new Map() };
     // Pointer events: a mouse, a pen and a finger on a touch screen alike.
     canvas.addEventListener('pointerdown', (e) => this.onPointer(w, e, EVENT.MOUSE_DOWN));
     canvas.addEventListener('pointerup', (e) => this.onPointer(w, e, EVENT.MOUSE_UP));
@@ -176,8 +177,11 @@ export class Windows {
   present(id, heap, at, width, height, top, rows) {
     const w = this.all.get(id);
     if (!w || width !== w.width || height !== w.height) return;
-    const pixels = new Uint8ClampedArray(heap.buffer, at + top * width * 4, rows * width * 4);
-    w.canvas.getContext('2d', { alpha: false }).putImageData(new ImageData(pixels, width, rows), 0, top);
+    // The window's whole picture where it lies in the program's memory, made again only
+    // when that moved (or the memory grew); only the rows that changed are drawn from it.
+    if (!w.image || w.image.data.buffer !== heap.buffer || w.image.data.byteOffset !== at)
+      w.image = new ImageData(new Uint8ClampedArray(heap.buffer, at, width * height * 4), width, height);
+    w.context.putImageData(w.image, 0, 0, 0, top, width, rows);
   }
 
   // ---- The pointer: the window's logical pixel under it; null in the letterbox. A

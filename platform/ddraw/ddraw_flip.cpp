@@ -25,13 +25,9 @@ constexpr uint64_t kShortestPaceMicroseconds = 5'000;
 // one of them.
 constexpr uint64_t kLongestSleepMicroseconds = 20'000;
 // A flip sleeps until its picture is expected, less what this machine's sleeps have been
-// late lately: the lateness that half of the last sixteen exceeded, so one stray
-// preemption is forgotten at once and a machine that has grown busier is followed
-// within a few pictures. It wakes at most a millisecond early; what is left of the wait
+// late lately (WakeLatenesses), at most a millisecond early; what is left of the wait
 // is run out on the clock. Up to 2 ms past its expected time a picture is waited for
 // without sleeping; later, in naps of half the delay.
-constexpr size_t kLatenessesKept = DirectDrawObject::kKeptLatenesses;
-constexpr size_t kLatenessRank = kLatenessesKept / 2;
 constexpr uint64_t kLongestEarlyWakeMicroseconds = 1'000;
 constexpr uint64_t kLongestRunOnMicroseconds = 2'000;
 // A flip that finds the program ready on waking no later than its picture was expected
@@ -61,16 +57,11 @@ const SurfaceMemory* NewestFinished(const DirectDrawSurfaceObject& front) {
 }
 
 // Notes how late a sleep meant to end at wake ended (at woke); one that an event ended
-// early says nothing of it. The flip then wakes early by the kept lateness of that rank.
+// early says nothing of it. The flip then wakes early by the typical lateness.
 void NoteWakeUp(DirectDrawObject& display, uint64_t wake, uint64_t woke) {
   if (woke < wake) return;
-  display.latenesses[display.latenessCount++ % kLatenessesKept] = woke - wake;
-  const size_t kept = std::min(display.latenessCount, kLatenessesKept);
-  uint64_t sorted[kLatenessesKept];
-  std::copy(display.latenesses, display.latenesses + kept, sorted);
-  const size_t rank = kept * kLatenessRank / kLatenessesKept;
-  std::nth_element(sorted, sorted + rank, sorted + kept);
-  display.wakeEarly = std::min(sorted[rank], Microseconds(kLongestEarlyWakeMicroseconds));
+  display.wakeLatenesses.Note(woke - wake);
+  display.wakeEarly = std::min(display.wakeLatenesses.Typical(), Microseconds(kLongestEarlyWakeMicroseconds));
 }
 
 bool Paced(const DirectDrawObject& display) { return display.pauseEstimate >= Microseconds(kShortestPaceMicroseconds); }

@@ -12,6 +12,7 @@
 
 #include "platform/gdi/gdi_object.h"
 #include "platform/host/host.h"
+#include "platform/host/wake_lateness.h"
 
 struct DirectDrawObject;
 struct DirectDrawPaletteObject;
@@ -104,11 +105,9 @@ struct DirectDrawObject : IDirectDraw7 {
   bool idleFlipSlept = false;     // and it slept until the next picture was expected
   uint64_t idleReturnCount = 0;  // and when it returned
   uint64_t probeStep = 0;        // how much earlier the next wake-up comes when it was late
-  // How late a flip's sleeps ended lately (the last 16, latenessCount in all), and how
-  // much earlier than a picture is expected a flip wakes for it.
-  static constexpr size_t kKeptLatenesses = 16;
-  uint64_t latenesses[kKeptLatenesses] = {};
-  size_t latenessCount = 0;
+  // How late a flip's sleeps ended lately, and how much earlier than a picture is
+  // expected a flip wakes for it.
+  WakeLatenesses wakeLatenesses;
   uint64_t wakeEarly = 0;
 
   // Whether the program may use its surfaces again: in exclusive mode, only while its

@@ -1,6 +1,7 @@
 // The web host: the page's clock, a canvas in the page for every window, the browser's
 // key, mouse, gamepad, focus and visibility events, message boxes as an overlay in the
 // page, and the clipboard through the page.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "platform/host/host_gamepad.h"
 #include "platform/host/host_keymap.h"
 #include "platform/host/host_quit.h"
+#include "platform/host/wake_lateness.h"
 #include "platform/host/web/web_bridge.h"
 #include "platform/host/web/web_wait_plan.h"
 
@@ -23,6 +25,11 @@ std::map<HostWindow, std::pair<int, int>>& Sizes() {
 // without waiting (the loop of a flip about to be due) hands it one at least this often.
 constexpr uint64_t kLongestRunMicroseconds = 4000;
 uint64_t gLastTurn = 0;
+// How late the page's timers have fired lately, learnt from the punctual waits' own as a
+// desktop's flip learns its sleeps: a punctual wait sets its timer early by that much,
+// by 2 ms at most, and runs out the rest on the clock.
+WakeLatenesses gTimerLatenesses;
+constexpr uint64_t kLongestEarlyTimerMicroseconds = 2000;
 
 // True when an event ended the sleep.
 bool Sleep(uint64_t milliseconds, unsigned flags) {
@@ -57,10 +64,13 @@ void WebWaitUntil(uint64_t count, unsigned flags) {
     Sleep((left + kWebTimerMicroseconds - 1) / kWebTimerMicroseconds, flags);
     return;
   }
-  if (const uint64_t milliseconds = PunctualTimerMilliseconds(left)) {
+  const uint64_t early = std::min(gTimerLatenesses.Typical(), kLongestEarlyTimerMicroseconds);
+  if (const uint64_t milliseconds = PunctualTimerMilliseconds(left, early)) {
     // An event that cuts the timer short leaves the rest to the program, which has
-    // something to do.
+    // something to do, and says nothing of how late the timer would have fired.
     if (Sleep(milliseconds, flags)) return;
+    const uint64_t due = now + milliseconds * kWebTimerMicroseconds;
+    gTimerLatenesses.Note(gLastTurn > due ? gLastTurn - due : 0);
   } else if (now - gLastTurn >= kLongestRunMicroseconds) {
     WebYield();
     gLastTurn = HostClockCount();

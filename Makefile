@@ -162,6 +162,7 @@ test-web: web
 # The page's tick rate at each level, its cost, its load time (on a slow link too) and its size.
 bench-web: web
 	cd tests/web && GORVIX_SITE=$(CURDIR)/$(WEB_BUILD)/site node $(CURDIR)/bench/web/measure_page.mjs
+	cd tests/web && GORVIX_SITE=$(CURDIR)/$(WEB_BUILD)/site CPU_THROTTLE=4 node $(CURDIR)/bench/web/measure_page.mjs
 	cd tests/web && GORVIX_SITE=$(CURDIR)/$(WEB_BUILD)/site node $(CURDIR)/bench/web/measure_load.mjs
 
 # The Debian package, build-deb/gorvix_<version>-1_<arch>.deb: the game built with

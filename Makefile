@@ -54,12 +54,13 @@ test: build
 # Builds and runs every benchmark (the programs named *_bench and bench_* under
 # build/bench, each on a virtual desktop; sound goes to SDL's disk output), then plays
 # the real program on a virtual desktop for its tick rates, CPU share, start-up times
-# and memory, what a 250 MB sound effect costs it in memory, and its key timing and
-# window changes on two desktop sizes.
+# and memory (on X, and on a headless Wayland compositor), what a 250 MB sound effect
+# costs it in memory, and its key timing and window changes on two desktop sizes.
 bench: build
 	@for b in $$(find $(BUILD)/bench -type f \( -name '*_bench' -o -name 'bench_*' \) -perm -u+x | sort); do \
 	  echo "== $$b"; SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=/dev/null python3 bench/on_desktop.py "$$b" || exit 1; done
 	@echo "== bench/program/measure_play.py"; python3 bench/program/measure_play.py --binary $(BUILD)/gorvix
+	@echo "== bench/program/measure_play.py --wayland"; python3 bench/program/measure_play.py --binary $(BUILD)/gorvix --wayland
 	@echo "== bench/program/measure_wav_memory.py"; python3 bench/program/measure_wav_memory.py --binary $(BUILD)/gorvix
 	@for screen in 800x600 1280x800; do echo "== bench/program/measure_keys.py --screen $$screen"; \
 	  python3 bench/program/measure_keys.py --binary $(BUILD)/gorvix --screen $$screen || exit 1; done

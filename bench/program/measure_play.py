@@ -8,7 +8,12 @@ picture the same way) runs at each level's rate and as a still picture, and each
 is also given as a ratio to the floor's.
 
     PYTHONPATH=tests/support python3 bench/program/measure_play.py --binary build/gorvix [--seconds 3]
-        [--floor build/bench/program/floor_program] [--screen 800x600]
+        [--floor build/bench/program/floor_program] [--screen 800x600] [--wayland]
+
+With --wayland the desktop is a headless Wayland compositor with no X at all (sway, as
+tests/support/compositor.py starts it), where the game draws through SDL's renderer
+with a streaming texture, and the floor draws the same way (its texture mode); the keys
+of a level are held by one keyboard throughout, and sway has no minimised state.
 
 The layer's trace (GORVIX_TRACE) notes every keyboard read, and the game reads the
 keyboard exactly once per tick. A level's CPU share is taken over the span in which
@@ -24,6 +29,7 @@ import sys
 import tempfile
 import time
 
+from compositor import Compositor
 from harness import Display, Game, game_workdir
 
 LIMITS = {1: 25.0, 2: 1 / 0.03000000074505806, 3: 50.0}
@@ -136,11 +142,11 @@ class Span:
         return {"cpu": cpu / wall, "wakeups": (count - self.switches) / wall, "threads": max(threads, self.threads)}
 
 
-def measure_floor(floor, display, rate, preload, counts, seconds=3.0):
-    """The floor program at a rate (0: a still picture): its CPU share, wake-ups a
-    second, threads, peak memory and call counts a frame, over all but its first half
-    second."""
-    process = subprocess.Popen([floor, str(rate), str(seconds + 1.0)],
+def measure_floor(floor, display, rate, preload, counts, seconds=3.0, mode="surface"):
+    """The floor program at a rate (0: a still picture), drawing in the mode (surface or
+    texture): its CPU share, wake-ups a second, threads, peak memory and call counts a
+    frame, over all but its first half second."""
+    process = subprocess.Popen([floor, str(rate), str(seconds + 1.0), mode],
                                env=display.env(SDL_AUDIODRIVER="dummy", LD_PRELOAD=preload, GORVIX_COUNTS=counts),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -177,6 +183,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=3.0, help="how long each level is played")
     parser.add_argument("--screen", default="800x600", help="the virtual desktop's size")
     parser.add_argument("--busy", type=int, default=0, help="busy loops running beside the programs")
+    parser.add_argument("--wayland", action="store_true", help="on a headless Wayland compositor instead of X")
     args = parser.parse_args()
     floor = args.floor or os.path.join(os.path.dirname(args.binary), "bench", "program", "floor_program")
     preload = os.path.realpath(os.path.join(os.path.dirname(floor), "libcall_counter.so"))
@@ -186,10 +193,11 @@ def main():
     for loop in loops:
         loop.start()
     scratch = tempfile.mkdtemp(prefix="gorvix-play-")
-    display = Display(width, height)
+    display = Compositor(width, height) if args.wayland else Display(width, height)
+    mode = "texture" if args.wayland else "surface"
     try:
-        floors = {rate: measure_floor(floor, display, rate, preload, os.path.join(scratch, f"floor-{rate:.1f}"))
-                  for rate in (0, *LIMITS.values())}
+        floors = {rate: measure_floor(floor, display, rate, preload, os.path.join(scratch, f"floor-{rate:.1f}"),
+                                      mode=mode) for rate in (0, *LIMITS.values())}
     except Exception:
         display.close()
         raise
@@ -203,12 +211,15 @@ def main():
     try:
         launcher_shown = wait_for_trace(trace, "window-present") - launched
         dialog = game.window("Gorvix")
-        game.focus(dialog)
+        # The compositor gives each new window the focus itself.
+        if not args.wayland:
+            game.focus(dialog)
         game.key("Return")
         pressed = time.monotonic()
         intro_shown = wait_for_trace(trace, "frame-present") - pressed
         window = game.window("Gorvix", other_than=dialog)
-        game.focus(window)
+        if not args.wayland:
+            game.focus(window)
         time.sleep(1.0)
         intro = Span(game.process.pid)
         time.sleep(args.seconds)
@@ -221,21 +232,28 @@ def main():
                 wait_for_trace(trace, "keyboard-read", after=last_read(trace) + 0.001, timeout=30)
             # Far left, facing left, breathing fire: the walkers from the left burn as
             # they come, and those from the right take seconds to arrive.
-            game.key_down("Left")
-            game.key_down("Down")
-            windows.append((level, *play(game.process.pid, trace, args.seconds, counts)))
-            game.key_up("Down")
-            game.key_up("Left")
+            if args.wayland:
+                held = display.hold(["Left", "Down"], args.seconds + 0.5)
+                windows.append((level, *play(game.process.pid, trace, args.seconds, counts)))
+                held.wait()
+            else:
+                game.key_down("Left")
+                game.key_down("Down")
+                windows.append((level, *play(game.process.pid, trace, args.seconds, counts)))
+                game.key_up("Down")
+                game.key_up("Left")
         peak = peak_memory_kib(game.process.pid)
-        # Minimised, then back.
-        display.xdotool("windowminimize", "--sync", window)
-        time.sleep(1.0)
-        minimised = Span(game.process.pid)
-        time.sleep(args.seconds)
-        minimised = minimised.end()
-        display.xdotool("windowactivate", "--sync", window)
-        game.focus(window)
-        time.sleep(0.5)
+        minimised = None
+        if not args.wayland:
+            # Minimised, then back.
+            display.xdotool("windowminimize", "--sync", window)
+            time.sleep(1.0)
+            minimised = Span(game.process.pid)
+            time.sleep(args.seconds)
+            minimised = minimised.end()
+            display.xdotool("windowactivate", "--sync", window)
+            game.focus(window)
+            time.sleep(0.5)
         game.key("Escape")
         exit_code = game.wait()
     finally:
@@ -252,7 +270,8 @@ def main():
             runs.append([])
         runs[-1].append(b)
     runs = [r for r in runs if len(r) > 10]
-    print(f"desktop {width} x {height}; ratios are to the floor program at the same rate, in the same run"
+    desktop = "a headless Wayland compositor (sway, pixman), no X" if args.wayland else "X (Xvfb)"
+    print(f"{desktop}, {width} x {height}; ratios are to the floor program ({mode}) at the same rate, in the same run"
           + (f"; {args.busy} busy loops beside them" if args.busy else ""))
     print()
     print("| what | ticks/s (share of limit) | CPU share of a core | / floor | wake-ups/s | / floor | threads |")
@@ -273,8 +292,9 @@ def main():
         print(f"| level {level} | {rate:.2f} ({100 * share:.1f} %) | {100 * cpu / wall:.2f} % | "
               f"{ratio(cpu / wall, at['cpu'])} | {wakeups:.0f} | {ratio(wakeups, at['wakeups'])} | {threads} |")
         calls.append((level, [c / (rate * wall) for c in counted], at["calls"]))
-    print(f"| minimised | | {100 * minimised['cpu']:.2f} % | | {minimised['wakeups']:.0f} | | "
-          f"{minimised['threads']} |")
+    if minimised:
+        print(f"| minimised | | {100 * minimised['cpu']:.2f} % | | {minimised['wakeups']:.0f} | | "
+              f"{minimised['threads']} |")
     print()
     print("| per tick (the floor: per frame) | " + " | ".join(COUNTS) + " |")
     print("|---|" + "---|" * len(COUNTS))

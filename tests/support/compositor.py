@@ -100,6 +100,13 @@ class Compositor:
             subprocess.run(["wtype", *args], env=self.env(), check=True)
             time.sleep(0.04)
 
+    def hold(self, keys, seconds):
+        """Holds the keys down for the seconds, from one keyboard (a wtype of their own
+        whose keyboard lasts as long), in the background: the process that holds them."""
+        args = [a for k in keys for a in ("-P", k)] + ["-s", str(int(seconds * 1000))]
+        args += [a for k in reversed(keys) for a in ("-p", k)]
+        return subprocess.Popen(["wtype", *args], env=self.env())
+
     def screenshot(self):
         raw = subprocess.run(["grim", "-t", "ppm", "-"], env=self.env(), capture_output=True, check=True).stdout
         # P6, width, height and the largest value, each followed by one blank.

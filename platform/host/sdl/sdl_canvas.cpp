@@ -99,6 +99,10 @@ void SdlCanvas::Show(std::span<const PictureRect> areas) {
   SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
+void SdlCanvas::ShowAgain(const PictureRect& place) {
+  if (!renderer_) Show({&place, 1});
+}
+
 void SdlCanvas::ShowAll() {
   if (!renderer_) {
     SDL_UpdateWindowSurface(window_);

@@ -36,6 +36,9 @@ class SdlCanvas {
   // Sends what was drawn to the desktop: these areas of the canvas, or all of the window.
   void Show(std::span<const PictureRect> areas);
   void ShowAll();
+  // The same picture again: a window surface's desktop is sent all of it, in case it lost
+  // some; a renderer's compositor keeps what it was last given.
+  void ShowAgain(const PictureRect& place);
 
  private:
   SDL_Window* window_ = nullptr;

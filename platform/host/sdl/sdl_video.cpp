@@ -216,8 +216,7 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
     framing.pictureHeight = picture.height;
     record->repaint = false;
   } else if (picture.serial == framing.serial) {
-    // The same picture again: the desktop is sent all of it, in case it lost some.
-    canvas.Show({&place, 1});
+    canvas.ShowAgain(place);
   } else if (!areas.empty()) {
     canvas.Show(areas);
   }

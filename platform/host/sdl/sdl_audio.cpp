@@ -194,8 +194,9 @@ bool HostRestAudio(bool rest) {
     return true;
   }
   if (!gDevice) gDevice = StartDevice(NameOrDefault());
-  // A device that cannot be had again after the rest is lost like one taken in play.
-  if (!gDevice) LoseDevice();
+  // A sound system that went away during the rest (a server restarted meanwhile) is
+  // started afresh; a device that still cannot be had is lost like one taken in play.
+  if (!gDevice && !Reopen()) LoseDevice();
   return true;
 }
 

@@ -453,6 +453,34 @@ TEST_F(DirectDrawTest, LockGivesTheRectanglesMemoryOnceUntilUnlocked) {
   surface->Release();
 }
 
+// While its memory is locked or a device context draws on it, a surface takes no fill
+// and no copy, to it or from it, and keeps its pixels.
+TEST_F(DirectDrawTest, ALockedSurfaceOrOneWithAContextTakesNoBlits) {
+  IDirectDrawSurface7* surface = MakeOffscreenSurface(display, 8, 4);
+  IDirectDrawSurface7* other = MakeOffscreenSurface(display, 8, 4);
+  WritePixels(surface, Pattern);
+  WritePixels(other, [](int, int) { return uint8_t{5}; });
+  const std::vector<uint8_t> pixels = ReadPixels(surface);
+  DDBLTFX fill = {};
+  fill.dwSize = sizeof fill;
+  fill.dwFillColor = 9;
+  DDSURFACEDESC2 desc = {};
+  desc.dwSize = sizeof desc;
+  HDC dc = nullptr;
+  for (const bool locked : {true, false}) {
+    SCOPED_TRACE(locked ? "locked" : "with a device context");
+    ASSERT_EQ(locked ? surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) : surface->GetDC(&dc), DD_OK);
+    EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill), DDERR_SURFACEBUSY);
+    EXPECT_EQ(surface->BltFast(0, 0, other, nullptr, DDBLTFAST_WAIT), DDERR_SURFACEBUSY);
+    EXPECT_EQ(other->BltFast(0, 0, surface, nullptr, DDBLTFAST_WAIT), DDERR_SURFACEBUSY);
+    ASSERT_EQ(locked ? surface->Unlock(nullptr) : surface->ReleaseDC(dc), DD_OK);
+    EXPECT_EQ(ReadPixels(surface), pixels);
+    EXPECT_EQ(ReadPixels(other), std::vector<uint8_t>(8 * 4, 5));
+  }
+  other->Release();
+  surface->Release();
+}
+
 TEST_F(DirectDrawTest, AReleasedDeviceContextCanNoLongerDraw) {
   IDirectDrawSurface7* surface = MakeOffscreenSurface(display, 4, 4);
   HDC dc = nullptr;
@@ -806,6 +834,7 @@ TEST_F(DirectDrawTest, PalettesCheckTheirSizeAndRanges) {
   ASSERT_EQ(display->CreatePalette(DDPCAPS_4BIT, entries, &small, nullptr), DD_OK);
   IDirectDrawSurface7* surface = MakeOffscreenSurface(display, 4, 4);
   IDirectDrawPalette* attached = palette;
+  EXPECT_EQ(surface->GetPalette(nullptr), DDERR_INVALIDPARAMS);
   EXPECT_EQ(surface->GetPalette(&attached), DDERR_NOPALETTEATTACHED);
   EXPECT_EQ(attached, nullptr);
   EXPECT_EQ(surface->SetPalette(small), DDERR_INVALIDPIXELFORMAT);

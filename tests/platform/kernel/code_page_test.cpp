@@ -2,6 +2,8 @@
 // code page has comes through, anything else and broken UTF-8 become '?'.
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <string>
 
 #include "platform/kernel/code_page.h"
@@ -34,4 +36,23 @@ TEST(CodePage, EveryCharacterOfTheCodePageGoesToUtf8AndBack) {
   EXPECT_EQ(Utf8FromAnsi("\x80"), "\u20ac");
   EXPECT_EQ(AnsiFromCodePoint(0x2019), '\x92');
   EXPECT_EQ(AnsiFromCodePoint(0xD800), '?');
+}
+
+// Every character of the code page becomes the one the C library's own table of it
+// gives, and back.
+TEST(CodePage, EveryCharacterIsTheOneTheSystemsTableGives) {
+  iconv_t convert = iconv_open("UTF-8", "CP1252");
+  ASSERT_NE(convert, reinterpret_cast<iconv_t>(-1));
+  for (int c = 0x20; c <= 0xFF; ++c) {
+    char in[1] = {static_cast<char>(c)}, out[8] = {};
+    char* from = in;
+    char* to = out;
+    size_t left = 1, room = sizeof out;
+    // The code page leaves a few of 0x80-0x9F undefined: the table has nothing for them.
+    if (iconv(convert, &from, &left, &to, &room) == static_cast<size_t>(-1)) continue;
+    const std::string expected(out, to);
+    EXPECT_EQ(Utf8FromAnsi(std::string(1, static_cast<char>(c))), expected) << c;
+    EXPECT_EQ(AnsiFromUtf8(expected), std::string(1, static_cast<char>(c))) << c;
+  }
+  iconv_close(convert);
 }

@@ -51,14 +51,15 @@ std::atomic<uint64_t> gFramesPulled{0};
 
 // alsa-lib writes its own lines on standard error (eight of them when the machine has no
 // sound card), before the program's own says what failed: its handler is told to be quiet.
-// SDL loads the same library, so the handler holds for it.
+// SDL loads the same library, so the handler holds for it. The library, or null.
 void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-void SilenceAlsaErrors() {
+void* SilenceAlsaErrors() {
   void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
-  if (!alsa) return;
+  if (!alsa) return nullptr;
   using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(QuietAlsaError);
+  return alsa;
 }
 
 // The sound system, started at the first need. Listing its devices says nothing when it
@@ -67,10 +68,12 @@ bool EnsureAudio(std::string* why = nullptr) {
   static int state = 0;  // 0 not tried, 1 up, -1 failed
   static std::string failure;
   if (state == 0) {
-    SilenceAlsaErrors();
+    void* alsa = SilenceAlsaErrors();
     state = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 1 : -1;
     if (state < 0) failure = SDL_GetError();
     if (const char* driver = state > 0 ? SDL_GetCurrentAudioDriver() : nullptr) gDriver = driver;
+    // Unless SDL plays through ALSA, its library goes again: it holds a megabyte.
+    if (alsa && gDriver != "alsa") dlclose(alsa);
   }
   if (why) *why = failure;
   return state == 1;

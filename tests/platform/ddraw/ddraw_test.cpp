@@ -443,6 +443,7 @@ TEST_F(DirectDrawTest, LockGivesTheRectanglesMemoryOnceUntilUnlocked) {
   EXPECT_EQ(surface->Lock(nullptr, &again, 0, nullptr), DDERR_SURFACEBUSY);
   HDC dc = nullptr;
   EXPECT_EQ(surface->GetDC(&dc), DDERR_SURFACEBUSY);
+  EXPECT_EQ(surface->GetDC(nullptr), DDERR_INVALIDPARAMS);
   EXPECT_EQ(surface->Unlock(nullptr), DDERR_INVALIDRECT);  // it was locked by a rectangle
   EXPECT_EQ(surface->Unlock(&area), DD_OK);
   EXPECT_EQ(surface->Unlock(nullptr), DDERR_NOTLOCKED);
@@ -530,6 +531,12 @@ TEST_F(DirectDrawTest, LeavingTheFullScreenWindowLosesSurfacesUntilItIsActiveAga
   PumpMessages();
   EXPECT_EQ(primary->IsLost(), DDERR_SURFACELOST);
   EXPECT_EQ(primary->Restore(), DDERR_WRONGMODE);
+  // A surface made meanwhile is not lost: it has nothing to restore.
+  IDirectDrawSurface7* madeAway = MakeOffscreenSurface(display, 4, 4);
+  ASSERT_NE(madeAway, nullptr);
+  EXPECT_EQ(madeAway->IsLost(), DD_OK);
+  EXPECT_EQ(madeAway->Restore(), DD_OK);
+  madeAway->Release();
   HeadlessSetFocus(host, true);
   PumpMessages();
   EXPECT_EQ(primary->Restore(), DD_OK);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/gdi/gdi_object.h"
 
@@ -14,6 +15,19 @@ std::unordered_set<GdiObject*>& LiveObjects() {
 std::unordered_set<HDC__*>& LiveContexts() {
   static std::unordered_set<HDC__*> contexts;
   return contexts;
+}
+// Surface contexts given back, kept for the next GetDC: a program that draws on a
+// surface through GDI every frame then asks for no memory to do so. A spare context
+// stays in the handle table, marked spare, so no handle lookup takes it for a live one.
+struct SpareContexts {
+  std::vector<HDC__*> list;
+  ~SpareContexts() {
+    for (HDC__* dc : list) delete dc;
+  }
+};
+std::vector<HDC__*>& SpareSurfaceContexts() {
+  static SpareContexts spares;
+  return spares.list;
 }
 
 template <typename T>
@@ -64,16 +78,21 @@ StockObjects& Stocks() {
   return stocks;
 }
 
+// A context as new: drawing into the surface (without one, into the default bitmap)
+// with the stock font and brush.
+void StartContext(HDC__& dc, GdiSurfaceSource source, void* surface) {
+  dc = HDC__{};
+  dc.surface = surface;
+  dc.source = source;
+  dc.font = Stocks().systemFont;
+  dc.brush = Stocks().brushes[WHITE_BRUSH];
+  if (!surface) dc.bitmap = Stocks().defaultBitmap;
+}
+
 HDC NewContext(GdiSurfaceSource source, void* surface) {
   HDC__* dc = new (std::nothrow) HDC__;
   if (!dc) return nullptr;
-  dc->surface = surface;
-  dc->source = source;
-  dc->font = Stocks().systemFont;
-  dc->brush = Stocks().brushes[WHITE_BRUSH];
-  if (!surface) {
-    dc->bitmap = Stocks().defaultBitmap;
-  }
+  StartContext(*dc, source, surface);
   LiveContexts().insert(dc);
   return dc;
 }
@@ -90,7 +109,7 @@ GdiBitmap* GdiLookupBitmap(HGDIOBJ handle) {
   return object && object->kind == GdiKind::Bitmap ? static_cast<GdiBitmap*>(object) : nullptr;
 }
 
-HDC__* GdiLookupDC(HDC hdc) { return hdc && LiveContexts().count(hdc) ? hdc : nullptr; }
+HDC__* GdiLookupDC(HDC hdc) { return hdc && LiveContexts().count(hdc) && !hdc->spare ? hdc : nullptr; }
 
 HBITMAP GdiCreateBitmap(DibImage&& image) {
   Stocks();
@@ -102,13 +121,19 @@ HBITMAP GdiCreateBitmap(DibImage&& image) {
 }
 
 HDC GdiCreateSurfaceDC(GdiSurfaceSource source, void* surface) {
-  return source && surface ? NewContext(source, surface) : nullptr;
+  if (!source || !surface) return nullptr;
+  std::vector<HDC__*>& spares = SpareSurfaceContexts();
+  if (spares.empty()) return NewContext(source, surface);
+  HDC__* dc = spares.back();
+  spares.pop_back();
+  StartContext(*dc, source, surface);
+  return dc;
 }
 
 void GdiDestroySurfaceDC(HDC hdc) {
   if (HDC__* dc = GdiLookupDC(hdc); dc && dc->surface) {
-    LiveContexts().erase(dc);
-    delete dc;
+    dc->spare = true;
+    SpareSurfaceContexts().push_back(dc);
   }
 }
 

@@ -76,6 +76,7 @@ struct HDC__ {
   COLORREF textColor = RGB(0, 0, 0);
   COLORREF bkColor = RGB(255, 255, 255);
   int bkMode = OPAQUE;
+  bool spare = false;  // a surface's context given back, kept for the next one
 };
 
 // The live object behind a handle, or null.

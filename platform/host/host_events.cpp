@@ -27,7 +27,21 @@ void HostRemoveEventSink(HostEventSink sink, void* context) {
 size_t HostEventSinkCount() { return Sinks().size(); }
 
 void HostDeliverEvent(const HostEvent& event) {
-  // A sink may add or remove sinks while it runs: deliver to a snapshot.
-  const auto snapshot = Sinks();
-  for (const auto& [sink, context] : snapshot) sink(event, context);
+  // A sink may add or remove sinks while it runs: deliver to a snapshot, kept on the
+  // stack while the sinks are few (as they are), so that an event asks for no memory.
+  using Sink = std::pair<HostEventSink, void*>;
+  constexpr size_t kFewSinks = 16;
+  const auto deliver = [&](const Sink* first, const Sink* last) {
+    for (const Sink* s = first; s != last; ++s) s->first(event, s->second);
+  };
+  const auto& sinks = Sinks();
+  if (sinks.size() > kFewSinks) {
+    const std::vector<Sink> snapshot = sinks;
+    deliver(snapshot.data(), snapshot.data() + snapshot.size());
+    return;
+  }
+  Sink snapshot[kFewSinks];
+  const size_t count = sinks.size();
+  std::copy(sinks.begin(), sinks.end(), snapshot);
+  deliver(snapshot, snapshot + count);
 }

@@ -193,13 +193,6 @@ bool InRange(UINT message, UINT filterMin, UINT filterMax) {
   return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
 }
 
-HWND FindInvalid(HWND window, HWND filter) {
-  if (!(window->style & WS_VISIBLE)) return nullptr;
-  if (window->invalid && (!filter || filter == window)) return window;
-  for (HWND child : window->children)
-    if (HWND found = FindInvalid(child, filter)) return found;
-  return nullptr;
-}
 }  // namespace
 
 void WindowSystemStart() {
@@ -260,14 +253,12 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
   }
   if (InRange(WM_PAINT, wMsgFilterMin, wMsgFilterMax) && hWnd != reinterpret_cast<HWND>(-1)) {
     // WM_PAINT is never queued: it is made whenever a window still needs painting.
-    for (HWND topLevel : WindowTopLevels()) {
-      if (HWND invalid = FindInvalid(topLevel, hWnd)) {
-        *lpMsg = {};
-        lpMsg->hwnd = invalid;
-        lpMsg->message = WM_PAINT;
-        lpMsg->time = MessageTime();
-        return TRUE;
-      }
+    if (HWND invalid = WindowNeedingPaint(hWnd)) {
+      *lpMsg = {};
+      lpMsg->hwnd = invalid;
+      lpMsg->message = WM_PAINT;
+      lpMsg->time = MessageTime();
+      return TRUE;
     }
   }
   return FALSE;

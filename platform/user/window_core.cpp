@@ -316,6 +316,22 @@ HWND WindowKeyTarget(HostWindow host) {
 
 HWND WindowCapture() { return GetCapture(); }
 
+namespace {
+HWND FindInvalid(HWND window, HWND filter) {
+  if (!(window->style & WS_VISIBLE)) return nullptr;
+  if (window->invalid && (!filter || filter == window)) return window;
+  for (HWND child : window->children)
+    if (HWND found = FindInvalid(child, filter)) return found;
+  return nullptr;
+}
+}  // namespace
+
+HWND WindowNeedingPaint(HWND filter) {
+  for (const auto& [host, window] : TheRegistry().byHost)
+    if (HWND found = FindInvalid(window, filter)) return found;
+  return nullptr;
+}
+
 std::vector<HWND> WindowTopLevels() {
   std::vector<HWND> result;
   for (const auto& [host, window] : TheRegistry().byHost) result.push_back(window);

@@ -41,5 +41,9 @@ HWND WindowKeyTarget(HostWindow host);
 HWND WindowCapture();
 // Every live top-level window, oldest first.
 std::vector<HWND> WindowTopLevels();
+// The first visible window that needs painting (filter itself, when not null), looking
+// through the top-level windows oldest first, each before its children; null for none.
+// It makes no list to look through: the message queue asks on every look for messages.
+HWND WindowNeedingPaint(HWND filter);
 // Removes every queued message and any posted quit (for tests that start afresh).
 void WindowSystemClearQueue();

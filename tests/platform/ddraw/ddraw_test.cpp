@@ -15,6 +15,7 @@
 #include "platform/host/headless/headless.h"
 #include "platform/host/headless/headless_video.h"
 #include "platform/user/window_object.h"
+#include "tests/support/allocation_count.h"
 #include "tests/support/display_test_util.h"
 
 namespace {
@@ -494,6 +495,28 @@ TEST_F(DirectDrawTest, AReleasedDeviceContextCanNoLongerDraw) {
   EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
   EXPECT_EQ(SetPixel(dc, 0, 0, RGB(1, 2, 3)), static_cast<COLORREF>(-1));
   EXPECT_EQ(surface->ReleaseDC(dc), DDERR_NODC);
+  surface->Release();
+}
+
+// A surface's context is asked for and given back every frame (the status panel's text):
+// each starts as a new one, whatever the last was set to, and none asks for memory.
+TEST_F(DirectDrawTest, EachDeviceContextOfASurfaceStartsAfreshWithoutAllocating) {
+  IDirectDrawSurface7* surface = MakeOffscreenSurface(display, 4, 4);
+  HDC dc = nullptr;
+  ASSERT_EQ(surface->GetDC(&dc), DD_OK);
+  SetTextColor(dc, RGB(1, 2, 3));
+  SetBkMode(dc, TRANSPARENT);
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  ASSERT_EQ(surface->ReleaseDC(dc), DD_OK);
+  const size_t before = AllocationCount();
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(surface->GetDC(&dc), DD_OK);
+    EXPECT_EQ(SetTextColor(dc, RGB(4, 5, 6)), RGB(0, 0, 0));
+    EXPECT_EQ(SetBkMode(dc, TRANSPARENT), OPAQUE);
+    EXPECT_EQ(SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT)), GetStockObject(SYSTEM_FONT));
+    ASSERT_EQ(surface->ReleaseDC(dc), DD_OK);
+  }
+  EXPECT_EQ(AllocationCount(), before);
   surface->Release();
 }
 

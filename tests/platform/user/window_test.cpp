@@ -11,6 +11,7 @@
 #include "platform/user/icon.h"
 #include "platform/user/window_object.h"
 #include "resources/resource.h"
+#include "tests/support/allocation_count.h"
 
 namespace {
 struct Seen {
@@ -145,6 +146,27 @@ TEST_F(WindowTest, PaintComesWhileTheWindowStaysUnpaintedAndTheQueueIsEmpty) {
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER)) << "queued messages come before paints";
   ValidateRect(window, nullptr);
   EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+// A game loop looks for messages on every pass: finding none, or a window to paint,
+// asks for no memory.
+TEST_F(WindowTest, LookingForMessagesAllocatesNothing) {
+  HWND other = CreateWindowExA(0, "TestClass", "Other", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  HWND child = CreateWindowExA(0, "TestChild", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, other, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  Drain();
+  ValidateRect(other, nullptr);
+  ValidateRect(child, nullptr);
+  MSG msg;
+  const size_t before = AllocationCount();
+  for (int i = 0; i < 100; ++i) EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  InvalidateRect(child, nullptr, FALSE);
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+  EXPECT_EQ(msg.hwnd, child);
+  EXPECT_EQ(AllocationCount(), before);
+  DestroyWindow(other);
 }
 
 TEST_F(WindowTest, KeysArriveAsVirtualKeyMessages) {

@@ -160,6 +160,10 @@ void HostPumpEventsNow() {
   if (SdlEnsureVideo()) SdlReadDesktop();
 }
 
+void SdlDesktopQuietUntil(uint64_t count) {
+  if (count > gLastRead) gLastRead = count;
+}
+
 int SdlReadDesktop() {
   gLastRead = HostClockCount();
   int count = 0;

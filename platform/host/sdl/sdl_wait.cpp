@@ -53,6 +53,11 @@ void HostWaitForEvent(uint64_t untilCount) {
     constexpr timespec kUnheardPadWait = {0, 8'000'000};
     ppoll(handles, 2 + pads, SdlGamepadAllHeard() ? nullptr : &kUnheardPadWait, nullptr);
     if (pads) SdlGamepadTakeWakeHandles();
+    // Woken by the deadline alone, with nothing from the desktop or a pad, the program
+    // goes on at once: its next look for messages does not ask the desktop again.
+    bool heard = handles[0].revents != 0;
+    for (int i = 0; i < pads; ++i) heard = heard || handles[2 + i].revents != 0;
+    if (!heard && handles[1].revents) SdlDesktopQuietUntil(untilCount);
     return;
   }
   // Another desktop: SDL's own wait for the whole milliseconds, a sleep to the deadline

@@ -46,6 +46,10 @@ void SdlToggleFullscreen(SdlWindowRecord& record);
 // Takes every event the desktop has for the program and hands it to the sinks; how many
 // there were.
 int SdlReadDesktop();
+// The desktop sent nothing up to that moment (a wait on its connection ran to its
+// deadline): the pumps that look for messages need not read it again until a little
+// after it.
+void SdlDesktopQuietUntil(uint64_t count);
 // The game window as the player last left it (the settings file, read at the first need).
 const WindowSettings& SdlRememberedWindow();
 // The game window's mode, or its size as a window, is remembered (other windows' are not).

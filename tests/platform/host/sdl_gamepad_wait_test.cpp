@@ -2,53 +2,16 @@
 // must wake it as a key does, or a player with a pad alone waits on a launcher that
 // never looks. Played on an X server of its own (Xvfb), with SDL's virtual controller.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/host/sdl/sdl_window.h"
+#include "tests/support/virtual_desktop.h"
 #include "tests/support/virtual_pad.h"
 
 namespace {
-// An Xvfb of its own, on the display number it picks, for as long as the test runs.
-class VirtualDesktop {
- public:
-  VirtualDesktop() {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return;
-    server_ = fork();
-    if (server_ == 0) {
-      close(pipe_ends[0]);
-      const std::string fd = std::to_string(pipe_ends[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    close(pipe_ends[1]);
-    char number[16] = {};
-    for (size_t n = 0; n < sizeof number - 1 && read(pipe_ends[0], number + n, 1) == 1 && number[n] != '\n'; ++n) {
-    }
-    close(pipe_ends[0]);
-    if (number[0] >= '0' && number[0] <= '9') display_ = std::string(":") + std::string(number, strcspn(number, "\n"));
-  }
-  ~VirtualDesktop() {
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
-    }
-  }
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t server_ = -1;
-  std::string display_;
-};
-
 std::vector<HostEvent> gKeys;
 void Record(const HostEvent& event, void*) {
   if (event.type == HOST_EVENT_KEY_DOWN) gKeys.push_back(event);

@@ -82,6 +82,7 @@ TEST_F(TickTest, WalkersEnterAtTheEdgeOfTheirSideAndTenIsTheMost) {
         EXPECT_EQ(w.X(), 100 + 5);
     } else {
       EXPECT_EQ(AliveWalkers(), kEnemyCount);
+      EXPECT_EQ(gEnemies[0].X(), 110 + 5) << "a full pool brings none in over a walker that is out";
     }
     // Keep them away from the dragon.
     for (int i = 0; i < kEnemyCount; ++i)

@@ -142,6 +142,9 @@ TEST_F(SoundTest, BuffersAreMadeOnlyFromADescriptionThatHolds) {
       {"no format", [](DSBUFFERDESC& d, WAVEFORMATEX&) { d.lpwfxFormat = nullptr; }, DSERR_INVALIDPARAM},
       {"not PCM", [](DSBUFFERDESC&, WAVEFORMATEX& f) { f.wFormatTag = 2; }, DSERR_BADFORMAT},
       {"three channels", [](DSBUFFERDESC&, WAVEFORMATEX& f) { f.nChannels = 3, f.nBlockAlign = 3; }, DSERR_BADFORMAT},
+      {"24 bits a sample",
+       [](DSBUFFERDESC&, WAVEFORMATEX& f) { f.wBitsPerSample = 24, f.nBlockAlign = 3, f.nAvgBytesPerSec = 33075; },
+       DSERR_BADFORMAT},
       {"a wrong block", [](DSBUFFERDESC&, WAVEFORMATEX& f) { f.nBlockAlign = 2; }, DSERR_BADFORMAT},
       {"a wrong byte rate", [](DSBUFFERDESC&, WAVEFORMATEX& f) { f.nAvgBytesPerSec = 22050; }, DSERR_BADFORMAT},
       {"a rate too low", [](DSBUFFERDESC&, WAVEFORMATEX& f) { f.nSamplesPerSec = f.nAvgBytesPerSec = 50; },
@@ -229,6 +232,9 @@ TEST_F(SoundTest, ALockPastTheEndComesInTwoParts) {
   EXPECT_EQ(secondBytes, 20u);
   std::memset(first, 1, firstBytes);
   std::memset(second, 2, secondBytes);
+  // The second part is the one the lock gave, and no longer.
+  EXPECT_EQ(buffer->Unlock(first, firstBytes, first, secondBytes), DSERR_INVALIDPARAM);
+  EXPECT_EQ(buffer->Unlock(first, firstBytes, second, secondBytes + 1), DSERR_INVALIDPARAM);
   ASSERT_EQ(buffer->Unlock(first, firstBytes, second, secondBytes), DS_OK);
   ASSERT_EQ(buffer->Lock(0, 100, &first, &firstBytes, &second, &secondBytes, 0), DS_OK);
   const BYTE* bytes = static_cast<const BYTE*>(first);

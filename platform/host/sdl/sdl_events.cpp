@@ -59,8 +59,31 @@ HostWindow FocusedWindow() {
   return record ? record->id : 0;
 }
 
+// Whether the window's focus, just lost, comes back in the same read of the desktop: a
+// Wayland compositor that announces another keyboard (one plugged in, an input method's,
+// a remote desktop's) takes the focus and gives it back at once.
+bool FocusComesBack(const SDL_WindowEvent& lost) {
+  SDL_Event queued[16];
+  const int count = SDL_PeepEvents(queued, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int i = 0; i < count; ++i) {
+    const SDL_WindowEvent& e = queued[i].window;
+    if (e.windowID == lost.windowID && e.event == SDL_WINDOWEVENT_FOCUS_GAINED) return true;
+  }
+  return false;
+}
+
 // The host's events of one SDL window event, none for those the program has no use for.
 void TakeWindowEvent(const SDL_WindowEvent& e, SdlWindowRecord& record, HostEvent& out) {
+  // A focus gone and back at once is no change for the player: neither reaches the
+  // program, and a window that fills the screen does not give way for it.
+  if (e.event == SDL_WINDOWEVENT_FOCUS_LOST && FocusComesBack(e)) {
+    record.focusComingBack = true;
+    return;
+  }
+  if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED && record.focusComingBack) {
+    record.focusComingBack = false;
+    return;
+  }
   // The desktop may have lost what the window showed: the next present sends all of it.
   if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlRememberSize(record);
   if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_MOVED) TraceCall("window-placed");

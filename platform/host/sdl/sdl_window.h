@@ -15,6 +15,7 @@ struct SdlWindowRecord {
   bool canToggle = false;  // Alt+Enter switches it between full screen and a window
   bool remembers = false;  // the game's display: its mode and size are kept between runs
   bool repaint = false;    // the desktop needs the whole window again
+  bool focusComingBack = false;  // its focus left, and the desktop has already given it back
 };
 
 // Starts SDL's video and event subsystems once; false when no display can be opened.

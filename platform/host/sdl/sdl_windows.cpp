@@ -65,9 +65,9 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
   auto record = std::make_unique<SdlWindowRecord>();
   record->desc = desc;
   record->canToggle = desc.fullscreen || desc.resizable;
-  // Made hidden, and shown once it can show pictures (a window that fills the screen
-  // once it is in that state).
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  // A window that fills the screen is made hidden and shown once in that state.
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!desc.visible || desc.fullscreen) flags |= SDL_WINDOW_HIDDEN;
   if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (desc.borderless) flags |= SDL_WINDOW_BORDERLESS;
   const int scale = desc.scale > 0 ? desc.scale : 1;
@@ -85,8 +85,10 @@ HostWindow HostCreateWindow(const HostWindowDesc& desc) {
     return 0;
   }
   if (!desc.borderless && !desc.windowMenu) SdlLeaveOutWindowMenu(record->window);
-  if (desc.fullscreen) ApplyFullscreen(*record, true);
-  if (desc.visible) SDL_ShowWindow(record->window);
+  if (desc.fullscreen) {
+    ApplyFullscreen(*record, true);
+    if (desc.visible) SDL_ShowWindow(record->window);
+  }
   const HostWindow id = gNextWindow++;
   record->id = id;
   SDL_SetWindowData(record->window, kRecordKey, record.get());

@@ -3,24 +3,18 @@
 // comes just before a tick's read is in that tick.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <windows.h>
 #define DIRECTINPUT_VERSION 0x0700
 #include <dinput.h>
 
 #include "platform/host/sdl/sdl_window.h"
+#include "tests/support/sdl_dummy_window.h"
 
 namespace {
 class SdlKeyboard : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    HostWindowDesc desc;
-    desc.title = "keys";
-    desc.width = 80;
-    desc.height = 60;
-    window = HostCreateWindow(desc);
+    window = DummySdlWindow("keys");
     ASSERT_NE(window, 0u);
     ASSERT_EQ(DirectInputCreateA(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, &input, nullptr), DI_OK);
     ASSERT_EQ(input->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr), DI_OK);

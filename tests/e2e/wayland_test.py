@@ -20,6 +20,10 @@ class Wayland(unittest.TestCase):
         self.trace = os.path.join(self.workdir, "trace.txt")
 
     def start(self, **env):
+        # Under the sanitizers the leak check is left to the tests under X: here the GL
+        # driver and SDL's Wayland keyboards keep memory for the life of the process.
+        if "ASAN_OPTIONS" in os.environ:
+            env.setdefault("ASAN_OPTIONS", os.environ["ASAN_OPTIONS"] + ":detect_leaks=0")
         game = Game(self.compositor, BINARY, self.workdir, extra_env={"GORVIX_TRACE": self.trace, **env})
         self.addCleanup(game.close)
         return game

@@ -37,6 +37,14 @@ class Wayland(unittest.TestCase):
         with open(self.trace) as f:
             return sum(1 for line in f if line.startswith(what + " "))
 
+    @staticmethod
+    def remembers(settings, mode):
+        try:
+            with open(settings) as f:
+                return f"mode={mode}\n" in f.read()
+        except FileNotFoundError:
+            return False
+
     def launcher(self, game):
         dialog = game.window("Gorvix")
         self.assertTrue(self.comes_to_show(lambda shot: shot.count(0, 0, shot.width, shot.height,
@@ -60,6 +68,16 @@ class Wayland(unittest.TestCase):
         time.sleep(1.0)
         self.assertGreater(self.traced("frame-present") - frames, 10, "the frames stopped")
         self.assertGreater(self.traced("keyboard-read") - ticks, 10, "the game stopped")
+        # Alt+Enter to a window and back to full screen, each remembered.
+        settings = os.path.join(game.config, "gorvix", "window.conf")
+        for mode in ("window", "fullscreen"):
+            game.key("alt+Return")
+            deadline = time.time() + 5
+            while time.time() < deadline and not self.remembers(settings, mode):
+                time.sleep(0.1)
+            self.assertTrue(self.remembers(settings, mode), f"not remembered: {mode}")
+        self.assertTrue(self.comes_to_show(lambda shot: shot.count(0, 0, shot.width, shot.height, is_dragon_red) > 200),
+                        "no dragon on the screen after full screen and back")
         game.key("Escape")
         self.assertEqual(game.wait(), 0, game.errors())
 

@@ -48,8 +48,13 @@ TEST(CodePage, EveryCharacterIsTheOneTheSystemsTableGives) {
     char* from = in;
     char* to = out;
     size_t left = 1, room = sizeof out;
-    // The code page leaves a few of 0x80-0x9F undefined: the table has nothing for them.
-    if (iconv(convert, &from, &left, &to, &room) == static_cast<size_t>(-1)) continue;
+    // The code page leaves a few of 0x80-0x9F undefined: the table has nothing for them,
+    // and each keeps its place as the control character of its number.
+    if (iconv(convert, &from, &left, &to, &room) == static_cast<size_t>(-1)) {
+      const std::string control = {'\xC2', static_cast<char>(c)};
+      EXPECT_EQ(Utf8FromAnsi(std::string(1, static_cast<char>(c))), control) << c;
+      continue;
+    }
     const std::string expected(out, to);
     EXPECT_EQ(Utf8FromAnsi(std::string(1, static_cast<char>(c))), expected) << c;
     EXPECT_EQ(AnsiFromUtf8(expected), std::string(1, static_cast<char>(c))) << c;

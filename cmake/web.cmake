@@ -12,7 +12,7 @@ gorvix_sources(HOST_WEB_SOURCES platform/host/web)
 # can pass for a resource number.
 set(WEB_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_IMPORTS=[WebSleep,WebYield,WebMessageBox,WebReadClipboard,WebOpenAudio]"
+  "-sASYNCIFY_IMPORTS=[WebSleep,WebYield,WebAwaitFile,WebMessageBox,WebReadClipboard,WebOpenAudio]"
   -sGLOBAL_BASE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sEXIT_RUNTIME=1
@@ -31,15 +31,13 @@ set_target_properties(gorvix_web PROPERTIES
 
 # The page learns the runtime files to fetch and its version from the build, and how
 # long a request may go without an answer before the page gives up on it. It asks for
-# the program and the runtime files as its first lines are read, beside its scripts.
+# the program as its first lines are read, beside its scripts.
 file(GLOB RUNTIME_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resource/*)
 list(SORT RUNTIME_FILES)
 list(JOIN RUNTIME_FILES "\", \"" RUNTIME_FILE_LIST)
 set(SITE_JSON "{\"runtimeFiles\": [\"${RUNTIME_FILE_LIST}\"], \"stallSeconds\": 20}")
 set(SITE_PRELOADS "")
-foreach(name gorvix.wasm ${RUNTIME_FILES})
-  string(APPEND SITE_PRELOADS "<link rel=\"preload\" href=\"${name}\" as=\"fetch\" crossorigin>\n")
-endforeach()
+string(APPEND SITE_PRELOADS "<link rel=\"preload\" href=\"gorvix.wasm\" as=\"fetch\" crossorigin>\n")
 # The page's modules too, all at once rather than each after the one that imports it
 # (the sound worklet is loaded by the sound output, once there is sound).
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${WEB_HOST_DIR}/page ${WEB_HOST_DIR}/page/*.js)

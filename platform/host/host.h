@@ -17,6 +17,11 @@ void HostSleepMicroseconds(uint64_t microseconds);
 // clock moves on to untilCount or to the first scripted event, if that is sooner.)
 void HostWaitForEvent(uint64_t untilCount);
 
+// ---- Files a host brings in while the program starts (the page fetches its runtime
+// files beside the program): returns once the file at path is there, or will not come;
+// at once for any other, and on hosts whose files are all there from the start.
+void HostAwaitFile(const char* path);
+
 // ---- Windows. Id 0 is "no window".
 typedef uint32_t HostWindow;
 

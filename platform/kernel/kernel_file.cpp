@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "platform/host/host.h"
 #include "platform/kernel/regular_file.h"
 
 namespace {
@@ -72,6 +73,7 @@ HFILE WINAPI _lclose(HFILE hFile) {
 
 DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
   struct stat info;
+  if (lpFileName) HostAwaitFile(lpFileName);
   if (!lpFileName || stat(lpFileName, &info) != 0) {
     SetLastError(lpFileName ? ErrorOf(errno) : ERROR_INVALID_PARAMETER);
     return INVALID_FILE_ATTRIBUTES;

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/host/host.h"
+
 namespace {
 int Refuse(int fd, int error) {
   close(fd);
@@ -19,6 +21,7 @@ int OpenRegularFile(const char* path, int accessFlags, int64_t maxBytes, int64_t
     errno = EINVAL;
     return -1;
   }
+  HostAwaitFile(path);
   // Without O_NONBLOCK, opening a FIFO waits for a writer and a terminal for its line.
   const int fd = open(path, accessFlags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;

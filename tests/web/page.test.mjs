@@ -432,20 +432,57 @@ test('a page that cannot load its program says why in its own words', async () =
   }
 });
 
-test('a file that never comes ends the loading with its name, and Try again loads it', async () => {
+test('the launcher comes before the runtime files, and a game started before they come waits for them', async () => {
+  const background = await readFile(join(SITE, 'resource/background.bmp'));
+  const replaced = { 'resource/background.bmp': new Promise((resolve) => setTimeout(() => resolve(background), 1500)) };
+  const o = await open([], 1024, 768, null, { replaced });
+  try {
+    await launcherShown(o);
+    await o.page.keyboard.press(ENTER);
+    await gameShown(o);
+    await o.page.keyboard.press('F1');
+    await pause(300);
+    assert.equal(await o.page.evaluate(() => window.gorvix.state), 'running');
+    assert.equal(o.lines.filter((line) => /cannot be opened|could not/.test(line)).length, 0, o.lines.join('\n'));
+  } finally {
+    await o.close();
+  }
+});
+
+test('a file that never comes is given up after a while, with its name, and Try again loads it', async () => {
   // The page as built, with a deadline short enough for a test.
   const page = (await readFile(join(SITE, 'index.html'), 'utf8')).replace('"stallSeconds": 20', '"stallSeconds": 1');
   assert.notEqual(page, await readFile(join(SITE, 'index.html'), 'utf8'), 'the page names its deadline');
-  for (const name of ['resource/hit.wav', 'gorvix.wasm']) {
+  const loaded = (o) => waitFor(o, () => window.gorvix.state === 'running' && window.gorvix.windows.size > 0, 'the launcher');
+  const told = 'could not load resource/background.bmp (no answer within 1 s): the network or the server is too slow';
+  const cases = [
+    // The launcher needs no runtime file: the game's start-up waits for the background,
+    // then goes without it.
+    { name: 'resource/background.bmp', stalled: async (o) => {
+      await loaded(o);
+      await o.page.keyboard.press(ENTER);
+      await waitFor(o, () => window.gorvix.state === 'ended', 'the failed start-up');
+      assert.ok((await o.page.evaluate(() => document.querySelector('#log').textContent)).includes(told), 'the file named');
+      assert.match(await statusText(o), /could not start/);
+    }, again: async (o) => {
+      await loaded(o);
+      await o.page.keyboard.press(ENTER);
+      await gameShown(o);
+    } },
+    { name: 'gorvix.wasm', stalled: async (o) => {
+      await waitFor(o, () => /stopped/.test(document.querySelector('#status').textContent), 'the stall told');
+      assert.equal(await statusText(o),
+                   'Gorvix stopped: could not load gorvix.wasm (no answer within 1 s): the network or the server is too slow.');
+    }, again: loaded },
+  ];
+  for (const { name, stalled, again } of cases) {
     const replaced = { 'index.html': Buffer.from(page), [name]: new Promise(() => {}) };
     const o = await open([], 1024, 768, null, { replaced });
     try {
-      await waitFor(o, () => /stopped/.test(document.querySelector('#status').textContent), `${name} stalled`);
-      assert.equal(await statusText(o),
-                   `Gorvix stopped: could not load ${name} (no answer within 1 s): the network or the server is too slow.`);
+      await stalled(o);
       delete replaced[name];
       await o.page.click('#again');
-      await launcherShown(o);
+      await again(o);
     } finally {
       await o.close();
     }

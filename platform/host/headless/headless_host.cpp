@@ -206,6 +206,9 @@ void HostSetClipboardText(const std::string& text) { TheHost().clipboard = text;
 
 void HostDebugOutput(const char* text) { std::fputs(text, stderr); }
 
+// The tests' files are all there from the start.
+void HostAwaitFile(const char*) {}
+
 int HostDisplayCount() { return static_cast<int>(TheHost().displays.size()); }
 std::string HostDisplayName(int index) {
   return index >= 0 && index < HostDisplayCount() ? TheHost().displays[index] : std::string();

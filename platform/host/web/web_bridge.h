@@ -38,6 +38,8 @@ extern "C" {
 bool WebSleep(int milliseconds, bool forEvent);
 // Waits: only for the browser to handle what is pending, with no timer.
 void WebYield();
+// Waits: while the page still fetches the runtime file at path; at once for any other.
+void WebAwaitFile(const char* path);
 // The page's clock in milliseconds, microsecond-fine where the browser allows.
 double WebClockMilliseconds();
 

@@ -203,5 +203,9 @@ void HostSetClipboardText(const std::string& text) { WebWriteClipboard(text.c_st
 // Standard error is the browser's console.
 void HostDebugOutput(const char* text) { std::fputs(text, stderr); }
 
+void HostAwaitFile(const char* path) {
+  if (path) WebAwaitFile(path);
+}
+
 int HostDisplayCount() { return 1; }
 std::string HostDisplayName(int) { return "Browser display"; }

@@ -27,6 +27,16 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Sleeps only for a file still on its way; at once (with no sleep) for any other, also
+  // when the program is brought back from its sleep here.
+  WebAwaitFile__deps: ['$webResume'],
+  WebAwaitFile: function (path) {
+    var name = UTF8ToString(path);
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.page.awaitFile(name, function () { webResume(wakeUp); });
+    });
+  },
+
   WebClockMilliseconds: function () {
     return performance.now();
   },

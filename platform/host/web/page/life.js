@@ -88,6 +88,15 @@ async function scriptProblem() {
   }
 }
 
+// A runtime file's name as the build lists it, from the path the program opens it by.
+const runtimeName = (path) => path.replace(/\\/g, '/').replace(/^(\.?\/)+/, '');
+
+function writeFile(module, name, bytes) {
+  const folder = name.slice(0, name.lastIndexOf('/'));
+  if (folder && !module.FS.analyzePath(folder).exists) module.FS.mkdirTree(folder);
+  module.FS.writeFile(name, bytes);
+}
+
 export class Life {
   // root: the page; notes: the page's warnings; runtimeFiles: the names the program
   // reads; stallSeconds: how long a request may wait for its answer, or for more of it;
@@ -100,6 +109,7 @@ export class Life {
     this.runtimeFiles = runtimeFiles;
     this.stallSeconds = stallSeconds;
     this.stalled = false;  // a request stalled: the next are made anew
+    this.arriving = new Map();  // the runtime files on their way: name → written
     this.end = end;
     this.begin = begin;
     this.state = 'loading';
@@ -136,18 +146,27 @@ export class Life {
 
   failed(what) { this.stop('Gorvix stopped: ' + what + '.', 'Try again'); }
 
-  // Every runtime file the build listed, fetched at once before the program starts; one
-  // that cannot be had is left out, and the program says what it missed. One that stalls
-  // ends the loading.
-  fetchFiles(names, anew) {
-    return Promise.all(names.map((name) => fetchWithin(name, this.stallSeconds, anew, async (response) => {
+  // A runtime file's bytes, or null: one that cannot be had, or that stalls, is left out,
+  // and the program says what it missed.
+  fetchFile(name, anew) {
+    return fetchWithin(name, this.stallSeconds, anew, async (response) => {
       if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
-      return { name, bytes: new Uint8Array(await response.arrayBuffer()) };
+      return new Uint8Array(await response.arrayBuffer());
     }).catch((error) => {
-      if (error instanceof Stalled) throw error;
-      this.print(`page: could not fetch ${name}: ${error.message}`, true);
+      // The browser may hold on to a stalled request and answer the next from it.
+      const stalled = error instanceof Stalled;
+      if (stalled) this.stalled = true;
+      this.print(`page: ${stalled ? error.message : `could not fetch ${name}: ${error.message}`}`, true);
       return null;
-    }))).then((files) => files.filter((file) => file));
+    });
+  }
+
+  // A wait for the program's runtime file at path: done() once it is in the program's
+  // file system or left out, at once when it is not on its way.
+  awaitFile(path, done) {
+    const arriving = this.arriving.get(runtimeName(path));
+    if (arriving) arriving.then(done);
+    else done();
   }
 
   // A new program: its factory comes from gorvix.js; page is what its host calls.
@@ -158,15 +177,25 @@ export class Life {
     const createProgram = window.createGorvix;
     if (typeof createProgram !== 'function' || typeof WebAssembly !== 'object')
       return this.failed(await scriptProblem());
-    // The program compiles while the runtime files come, every download at once.
-    let compiled, files;
+    // The program first, alone on the link: the launcher reads no runtime file. Once it
+    // is compiled, the runtime files are fetched, all at once, while it starts; each goes
+    // into its file system as it comes, and one the program opens before then is waited for.
+    const anew = this.stalled;
+    let compiled;
     try {
-      [compiled, files] = await Promise.all([compileWasm(this.stallSeconds, this.stalled),
-                                         this.fetchFiles(this.runtimeFiles, this.stalled)]);
+      compiled = await compileWasm(this.stallSeconds, anew);
     } catch (error) {
-      // The browser may hold on to a stalled request and answer the next from it.
       if (error instanceof Stalled) this.stalled = true;
       return this.failed(error.message);
+    }
+    let made;
+    const program = new Promise((resolve) => { made = resolve; });
+    const arriving = this.arriving = new Map();
+    for (const name of this.runtimeFiles) {
+      arriving.set(name, Promise.all([this.fetchFile(name, anew), program]).then(([bytes, module]) => {
+        if (bytes) writeFile(module, name, bytes);
+        arriving.delete(name);
+      }));
     }
     // An abort rejects the program's promise too, and onAbort has told it.
     createProgram({
@@ -179,11 +208,7 @@ export class Life {
       },
       preRun: [(module) => {
         this.begin(module);
-        for (const { name, bytes } of files) {
-          const folder = name.slice(0, name.lastIndexOf('/'));
-          if (folder && !module.FS.analyzePath(folder).exists) module.FS.mkdirTree(folder);
-          module.FS.writeFile(name, bytes);
-        }
+        made(module);
       }],
       onRuntimeInitialized: () => {
         this.state = 'running';

@@ -63,6 +63,7 @@ const page = {
   refreshMicroseconds: () => Math.round(refresh.microseconds),
   registerKey: (code, dik) => keys.register(code, dik),
   takeEvent: () => events.take(),
+  awaitFile: (path, done) => life.awaitFile(path, done),
   createWindow: (...args) => windows.create(...args),
   destroyWindow: (id) => windows.destroy(id),
   showWindow: (id, visible) => windows.show(id, visible),

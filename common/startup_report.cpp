@@ -8,9 +8,7 @@ namespace {
 void (*gScreenGiveBack)() = nullptr;
 
 void GiveBackScreen() {
-  void (*giveBack)() = gScreenGiveBack;
-  gScreenGiveBack = nullptr;
-  if (giveBack) giveBack();
+  if (gScreenGiveBack) gScreenGiveBack();
 }
 
 // The line on standard error; on Windows also in the debugger's output (elsewhere that

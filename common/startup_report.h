@@ -15,5 +15,6 @@ void ReportStartupLine(const char* line);
 // Shows a box of start-up (with MessageBoxA's arguments) over the desktop.
 void ShowStartupBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // What gives the screen back (leaves exclusive mode, restores the desktop's mode), set
-// by the display once it holds the screen; run once, before the first box after that.
+// by the display once it holds the screen; run before every box after that (a screen
+// given back already stays so).
 void SetScreenGiveBack(void (*giveBack)());

@@ -81,5 +81,6 @@ DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
   if (S_ISDIR(info.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
   // A FIFO, a socket or a device: what Windows keeps for its devices.
   if (!S_ISREG(info.st_mode)) return FILE_ATTRIBUTE_DEVICE;
-  return access(lpFileName, W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+  // Of a file's own attributes (read-only, hidden, archive) nothing asks.
+  return FILE_ATTRIBUTE_NORMAL;
 }

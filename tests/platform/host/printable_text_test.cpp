@@ -16,6 +16,8 @@ TEST(PrintableText, EscapesWhatATerminalWouldActOnAndKeepsTheRest) {
       {std::string("a\0b", 3), "a\\x00b"},
       {"tab\there\r\n", "tab\\x09here\\x0D\\x0A"},
       {"del\x7f", "del\\x7F"},
+      {"unit\x1f sep", "unit\\x1F sep"},
+      {"lead and del \xc3\x7f", "lead and del \\xC3\\x7F"},  // DEL is no continuation byte
       {"c1 \xc2\x9b" "2J", "c1 \\xC2\\x9B2J"},      // U+009B, the eight-bit CSI
       {"nbsp\xc2\xa0", "nbsp\xc2\xa0"},             // U+00A0 is a character
       {"stray \x80 \xff", "stray \\x80 \\xFF"},
@@ -23,6 +25,8 @@ TEST(PrintableText, EscapesWhatATerminalWouldActOnAndKeepsTheRest) {
       {"overlong \xc0\xaf \xe0\x80\xaf", "overlong \\xC0\\xAF \\xE0\\x80\\xAF"},
       {"surrogate \xed\xa0\x80", "surrogate \\xED\\xA0\\x80"},
       {"beyond \xf4\x90\x80\x80", "beyond \\xF4\\x90\\x80\\x80"},
+      {"overlong four \xf0\x8f\xbf\xbf", "overlong four \\xF0\\x8F\\xBF\\xBF"},
+      {"plane 1 \xf1\x80\x80\x80", "plane 1 \xf1\x80\x80\x80"},
       {"C:\\games", "C:\\\\games"},
   };
   for (const auto& c : cases) EXPECT_EQ(PrintableText(c.text), c.printed) << c.printed;

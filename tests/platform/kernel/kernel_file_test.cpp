@@ -53,8 +53,7 @@ TEST(KernelFile, FilesTheir32BitPositionsCannotReachAreRefused) {
 TEST(KernelFile, AFilesAttributesSayFolderDeviceOrFileAndAFailureSetsTheLastError) {
   ScopedWorkDirectory work;
   ASSERT_TRUE(WriteFile("data.bin", {1}));
-  const DWORD file = GetFileAttributesA("data.bin");
-  EXPECT_TRUE(file == FILE_ATTRIBUTE_NORMAL || file == FILE_ATTRIBUTE_READONLY) << file;
+  EXPECT_EQ(GetFileAttributesA("data.bin"), static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL));
   ASSERT_TRUE(MakeNotAFile("folder", NotAFile::Directory));
   EXPECT_EQ(GetFileAttributesA("folder"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
   for (NotAFile kind : {NotAFile::Fifo, NotAFile::Socket, NotAFile::Device}) {

@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/host/host.h"
 
 class VirtualDesktop {
  public:
@@ -35,6 +38,18 @@ class VirtualDesktop {
     }
   }
   const std::string& Display() const { return display_; }
+  // Points SDL's video at this desktop and opens a small window of the host on it; 0
+  // when the desktop or the window failed.
+  HostWindow OpenWindow(const char* title) const {
+    if (display_.empty()) return 0;
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    HostWindowDesc desc;
+    desc.title = title;
+    desc.width = 64;
+    desc.height = 48;
+    return HostCreateWindow(desc);
+  }
 
  private:
   pid_t server_ = -1;

@@ -3,7 +3,6 @@
 // never looks. Played on an X server of its own (Xvfb), with SDL's virtual controller.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -20,13 +19,7 @@ void Record(const HostEvent& event, void*) {
 TEST(SdlGamepadWait, APadsPressWakesAWaitOnTheDesktopsConnectionAndNothingElseDoes) {
   VirtualDesktop desktop;
   ASSERT_FALSE(desktop.Display().empty()) << "Xvfb did not start";
-  setenv("DISPLAY", desktop.Display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  HostWindowDesc desc;
-  desc.title = "pad";
-  desc.width = 64;
-  desc.height = 48;
-  const HostWindow window = HostCreateWindow(desc);
+  const HostWindow window = desktop.OpenWindow("pad");
   ASSERT_NE(window, 0u) << SDL_GetError();
 
   // With no pad the wait sleeps until its time: a handle too many (a zeroed one names

@@ -4,8 +4,6 @@
 // server of its own (Xvfb).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/host/sdl/sdl_window.h"
 #include "tests/support/virtual_desktop.h"
 
@@ -13,13 +11,7 @@ namespace {
 TEST(SdlWait, AWaitThatNothingWakesEndsAtItsDeadline) {
   VirtualDesktop desktop;
   ASSERT_FALSE(desktop.Display().empty()) << "Xvfb did not start";
-  setenv("DISPLAY", desktop.Display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  HostWindowDesc desc;
-  desc.title = "deadline";
-  desc.width = 64;
-  desc.height = 48;
-  const HostWindow window = HostCreateWindow(desc);
+  const HostWindow window = desktop.OpenWindow("deadline");
   ASSERT_NE(window, 0u) << SDL_GetError();
   const uint64_t millisecond = HostClockFrequency() / 1000;
   // What the new window brings from the desktop comes first.

@@ -20,9 +20,9 @@ constexpr uint64_t kStaleMicroseconds = 200'000;
 // draws at its own pace, like the game's ticks; one that draws again at once is paced
 // by the refresh.
 constexpr uint64_t kShortestPaceMicroseconds = 5'000;
-// A flip with nothing new sleeps at most this long at a time (one frame at 50 a second),
-// so that a program whose pictures now come sooner than before is seen doing so within
-// one of them.
+// A flip with nothing new sleeps at most this long at a time (one frame at 50 a second)
+// but for the one sleep until a paced program's next picture, so that a program whose
+// pictures now come sooner than before is seen doing so within one of them.
 constexpr uint64_t kLongestSleepMicroseconds = 20'000;
 // A flip sleeps until its picture is expected, less what this machine's sleeps have been
 // late lately (WakeLatenesses), at most a millisecond early; what is left of the wait
@@ -120,7 +120,7 @@ uint64_t PaletteVersionOf(const DirectDrawSurfaceObject& front) {
 
 // When a flip with nothing new to show should return: when the program is expected to
 // start its next picture, less how late this machine wakes, when a picture waiting to be
-// shown can be, or after the longest sleep.
+// shown can be, or, for a program without a pace, after the longest sleep.
 uint64_t WakeAfterIdleFlip(DirectDrawObject& display, uint64_t now) {
   uint64_t wake = now + Microseconds(kLongestSleepMicroseconds);
   if (!Paced(display)) {
@@ -129,7 +129,9 @@ uint64_t WakeAfterIdleFlip(DirectDrawObject& display, uint64_t now) {
   } else {
     const uint64_t due = display.lastChangeCount + display.pauseEstimate;
     if (now + display.wakeEarly < due) {
-      wake = std::min(wake, due - display.wakeEarly);
+      // In one sleep however long the pause: a program that now draws sooner than
+      // before is found ready at this wake-up, within one of its own pictures.
+      wake = due - display.wakeEarly;
     } else if (now < due) {
       wake = now;
     } else {

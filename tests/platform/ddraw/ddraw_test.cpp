@@ -71,6 +71,20 @@ void DrawSteadily(IDirectDrawSurface7* primary, IDirectDrawSurface7* back, uint6
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
   }
 }
+// A program that draws a picture when its stopwatch has run pause since the last one and
+// flips without drawing until then, each flip letting the clock run to the time the flip
+// meant to wake, as a sleep would. Returns when the picture was started.
+uint64_t NextPicture(IDirectDrawSurface7* primary, IDirectDrawSurface7* back, uint64_t shown, uint64_t pause) {
+  DDBLTFX fill = FillOf(1);
+  while (HostClockCount() < shown + pause) {
+    EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    HeadlessSetClock(std::max(HostClockCount(), HeadlessFlipWaitTarget()));
+  }
+  const uint64_t started = HostClockCount();
+  EXPECT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+  EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  return started;
+}
 }  // namespace
 
 TEST_F(DirectDrawTest, FlipChainIsTheModeSizedPrimaryInSystemMemoryWithOneBackBuffer) {
@@ -641,8 +655,9 @@ TEST_F(DirectDrawTest, AFlipWithNothingNewSleepsUntilTheNextPictureIsExpected) {
     uint64_t at;
     uint64_t earliest, latest;
   } cases[] = {
-      {"long before the next picture: the longest sleep", last + 1 * kMs, last + 21 * kMs, last + 21 * kMs},
-      {"shortly before it: until just before it is expected", last + 25 * kMs, last + 37 * kMs, last + 40 * kMs},
+      {"long before the next picture: until just before it is expected", last + 1 * kMs, last + 37 * kMs,
+       last + 40 * kMs},
+      {"shortly before it: the same", last + 25 * kMs, last + 37 * kMs, last + 40 * kMs},
       {"just before it: at once", last + 39 * kMs + kMs * 9 / 10, last + 39 * kMs + kMs * 9 / 10,
        last + 39 * kMs + kMs * 9 / 10},
       {"a millisecond after it: at once", last + 41 * kMs, last + 41 * kMs, last + 41 * kMs},
@@ -676,27 +691,19 @@ TEST_F(DirectDrawTest, AFlipWithNothingNewSleepsUntilTheNextPictureIsExpected) {
 TEST_F(DirectDrawTest, AProgramReadyWhenTheFlipWakesIsLookedForALittleEarlierEachTime) {
   MakeChain();
   constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
-  DDBLTFX fill = FillOf(1);
   uint64_t at = HostClockCount() + 1000 * kMs;
   DrawSteadily(primary, back, at, kMs / 2);
-  uint64_t shown = at - 40 * kMs + kHeadlessFlipMicroseconds * (kHeadlessClockFrequency / 1'000'000);
+  uint64_t shown = HostClockCount();
   // Now it is ready 30 ms after each picture.
   uint64_t before = 40 * kMs;
   int pictures = 0;
   for (; pictures < 10; ++pictures) {
-    HeadlessSetClock(shown + 1 * kMs);
-    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-    HeadlessSetClock(HeadlessFlipWaitTarget());
-    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-    const uint64_t wake = HeadlessFlipWaitTarget() - shown;
-    EXPECT_LT(wake, before) << "picture " << pictures;
-    EXPECT_GT(wake, before - 4 * kMs) << "picture " << pictures;
-    before = wake;
-    if (wake < 30 * kMs) break;
-    HeadlessSetClock(shown + wake);
-    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
-    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    const uint64_t took = NextPicture(primary, back, shown, 30 * kMs) - shown;
+    EXPECT_LE(took, before) << "picture " << pictures;
+    EXPECT_GT(took + 4 * kMs, before) << "picture " << pictures;
+    before = took;
     shown = HostClockCount();
+    if (took < 31 * kMs) break;
   }
   EXPECT_LT(pictures, 10) << "the new pace is found within ten pictures";
 }
@@ -735,11 +742,12 @@ TEST_F(DirectDrawTest, AFlipWakesAsEarlyAsItsRecentSleepsEndedLate) {
     SCOPED_TRACE(c.what);
     HeadlessSayFlipWaitsKeepTime(c.keepTime);
     for (uint64_t lateness : c.latenesses) {
-      // The longest sleep, well before the picture, ends late by that much.
+      // A sleep well before the picture ends late by that much.
       HeadlessSleepThroughFlips(true, lateness);
       HeadlessSetClock(shown + 1 * kMs);
+      const uint64_t early = DirectDrawWakeEarly(display);
       ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-      ASSERT_EQ(HeadlessFlipWaitTarget(), shown + 21 * kMs);
+      ASSERT_EQ(HeadlessFlipWaitTarget(), expected - early);
     }
     HeadlessSleepThroughFlips(false);
     EXPECT_EQ(DirectDrawWakeEarly(display), c.early);
@@ -813,19 +821,6 @@ TEST_F(DirectDrawTest, AfterASleepANewPaceIsFoundWithinTwoMilliseconds) {
   MakeChain();
   constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
   DDBLTFX fill = FillOf(1);
-  // A program that draws a picture when its stopwatch has run 30 ms since the last one
-  // and flips without drawing until then, where each flip lets the clock run to the
-  // time the flip meant to wake. Returns when the picture was started.
-  const auto nextPicture = [&](uint64_t shown) {
-    while (HostClockCount() < shown + 30 * kMs) {
-      EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-      HeadlessSetClock(std::max(HostClockCount(), HeadlessFlipWaitTarget()));
-    }
-    const uint64_t started = HostClockCount();
-    EXPECT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
-    EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-    return started;
-  };
   // Paced at 40 ms, as on the level before.
   uint64_t at = HostClockCount() + 1000 * kMs;
   DrawSteadily(primary, back, at, kMs / 2);
@@ -837,7 +832,7 @@ TEST_F(DirectDrawTest, AfterASleepANewPaceIsFoundWithinTwoMilliseconds) {
   uint64_t shown = HostClockCount();
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
-    const uint64_t started = nextPicture(shown);
+    const uint64_t started = NextPicture(primary, back, shown, 30 * kMs);
     EXPECT_LE(started - shown, (k == 0 ? 32 : 31) * kMs);
     shown = HostClockCount();
   }

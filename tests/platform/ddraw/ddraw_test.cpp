@@ -669,6 +669,13 @@ TEST_F(DirectDrawTest, AFlipWithNothingNewSleepsUntilTheNextPictureIsExpected) {
     EXPECT_GE(HeadlessFlipWaitTarget(), c.earliest) << c.what;
     EXPECT_LE(HeadlessFlipWaitTarget(), c.latest) << c.what;
   }
+  // Overdue by 2 ms, the wait without sleeping gives way to the naps.
+  const uint64_t expected = DirectDrawPictureExpected(display);
+  for (const uint64_t overdue : {2 * kMs - 1, 2 * kMs}) {
+    HeadlessSetClock(expected + overdue);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(HeadlessFlipWaitTarget(), expected + overdue + (overdue < 2 * kMs ? 0 : overdue / 2)) << overdue;
+  }
   // A program that draws before every flip is shown at the display's pace and keeps no
   // pace of its own: with nothing new, its next picture is looked for every 2 ms for a
   // tenth of a second, then in the longest sleeps.

@@ -46,6 +46,8 @@ TEST(DirectInputCreate, ChecksItsArguments) {
       {module, 0x0700, false, DI_OK},
       {module, 0x0500, false, DI_OK},
       {module, 0x0800, false, DIERR_OLDDIRECTINPUTVERSION},
+      {module, 0x0300, false, DI_OK},  // the first version with the keyboard's calls
+      {module, 0x02FF, false, DIERR_BETADIRECTINPUTVERSION},
       {module, 0x0200, false, DIERR_BETADIRECTINPUTVERSION},
       {nullptr, 0x0700, false, DIERR_INVALIDPARAM},
       {module, 0x0700, true, DIERR_NOAGGREGATION},

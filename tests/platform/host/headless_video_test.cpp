@@ -69,6 +69,16 @@ TEST_F(FrameRecordTest, EveryFlipIsRecordedWithItsPaletteAndMovesTheClockHalfAMi
   ASSERT_EQ(HeadlessFrames().size(), 2u);
   EXPECT_EQ(HeadlessFrames().back().ColorAt(5, 5), 0x0000FFu);
   EXPECT_EQ(HeadlessFlipCount(), 2u);
+  // So does a change of one pixel in the top row alone.
+  Fill(back, 10);
+  DDBLTFX fx = {};
+  fx.dwSize = sizeof fx;
+  fx.dwFillColor = 11;
+  RECT pixel = {3, 0, 4, 1};
+  ASSERT_EQ(back->Blt(&pixel, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  ASSERT_EQ(HeadlessFrames().size(), 3u);
+  EXPECT_EQ(HeadlessFrames().back().IndexAt(3, 0), 11);
 }
 
 TEST_F(FrameRecordTest, FlippingWithoutDrawingKeepsShowingTheNewestPicture) {

@@ -46,9 +46,14 @@ TEST_F(KeyboardTest, StartUpSucceedsOnTheHiddenWindowAndMakesBothObjects) {
   EXPECT_NE(gDirectInput, nullptr);
   EXPECT_NE(gKeyboard, nullptr);
   EXPECT_EQ(HostEventSinkCount(), listening + 1);  // the keyboard device
+  // A reference of the test's own on DirectInput is the last one once the shutdown let
+  // the game's go.
+  LPDIRECTINPUTA input = gDirectInput;
+  input->AddRef();
   ShutdownKeyboard();
   EXPECT_EQ(gKeyboard, nullptr);
   EXPECT_EQ(gDirectInput, nullptr);
+  EXPECT_EQ(input->Release(), 0u) << "the game released its DirectInput object";
   EXPECT_EQ(HostEventSinkCount(), listening) << "the keyboard device was let go";
   ShutdownKeyboard();  // nothing left to release
 }

@@ -715,6 +715,25 @@ TEST_F(DirectDrawTest, AProgramReadyWhenTheFlipWakesIsLookedForALittleEarlierEac
   EXPECT_LT(pictures, 10) << "the new pace is found within ten pictures";
 }
 
+// A program busy with something else between its pictures, never flipping without
+// drawing, keeps a pace all the same: when it does flip with nothing new, the flip sleeps
+// until its next picture is expected instead of looking for it every 2 ms.
+TEST_F(DirectDrawTest, AProgramThatNeverFlipsWithoutDrawingHasAPaceAllTheSame) {
+  MakeChain();
+  constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
+  DDBLTFX fill = FillOf(1);
+  for (int k = 0; k < 4; ++k) {
+    HeadlessSetClock(HostClockCount() + 30 * kMs);
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  }
+  const uint64_t shown = HostClockCount();
+  HeadlessSetClock(shown + 1 * kMs);
+  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_GT(HeadlessFlipWaitTarget(), shown + 25 * kMs);
+  EXPECT_EQ(HeadlessFlipWaitTarget(), DirectDrawPictureExpected(display));
+}
+
 // A flip sleeps until the picture is expected less how late this machine's sleeps have
 // ended: the lateness that half of its last sixteen exceeded, at most a millisecond.
 TEST_F(DirectDrawTest, AFlipWakesAsEarlyAsItsRecentSleepsEndedLate) {

@@ -142,6 +142,11 @@ class Span:
         return {"cpu": cpu / wall, "wakeups": (count - self.switches) / wall, "threads": max(threads, self.threads)}
 
 
+# Far left, facing left, breathing fire: what the game is played with, and what the floor
+# is sent while it runs.
+HELD_KEYS = ("Left", "Down")
+
+
 def measure_floor(floor, display, rate, preload, counts, seconds=3.0, mode="surface"):
     """The floor program at a rate (0: a still picture), drawing in the mode (surface or
     texture): its CPU share, wake-ups a second, threads, peak memory and call counts a
@@ -149,8 +154,14 @@ def measure_floor(floor, display, rate, preload, counts, seconds=3.0, mode="surf
     process = subprocess.Popen([floor, str(rate), str(seconds + 1.0), mode],
                                env=display.env(SDL_AUDIODRIVER="dummy", LD_PRELOAD=preload, GORVIX_COUNTS=counts),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    typed = False
     try:
         time.sleep(0.5)
+        # On X it is sent what the game is sent while it plays: the left and down keys
+        # held, with the desktop's repeats.
+        if hasattr(display, "xdotool"):
+            typed = True
+            display.xdotool("keydown", *HELD_KEYS)
         span = Span(process.pid)
         start_counts = read_counts(counts)
         time.sleep(seconds)
@@ -159,6 +170,8 @@ def measure_floor(floor, display, rate, preload, counts, seconds=3.0, mode="surf
                             counts_between(start_counts, read_counts(counts))]
         figures["peak"] = peak_memory_kib(process.pid)
     finally:
+        if typed:
+            display.xdotool("keyup", *HELD_KEYS)
         process.wait(10)
     return figures
 

@@ -169,6 +169,28 @@ TEST_F(WindowTest, LookingForMessagesAllocatesNothing) {
   DestroyWindow(other);
 }
 
+// WM_PAINT comes for a shown window that needs painting, and, when the program names a
+// window, for that one only, whichever needs painting first.
+TEST_F(WindowTest, PaintComesForShownWindowsAndForTheWindowNamed) {
+  HWND hidden = CreateWindowExA(0, "TestClass", "Hidden", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  HWND later = CreateWindowExA(0, "TestClass", "Later", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  Drain();
+  MSG msg;
+  InvalidateRect(hidden, nullptr, FALSE);
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "a hidden window is not painted";
+  InvalidateRect(window, nullptr, FALSE);
+  InvalidateRect(later, nullptr, FALSE);
+  ASSERT_TRUE(PeekMessageA(&msg, later, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+  EXPECT_EQ(msg.hwnd, later);
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, window) << "the oldest window first";
+  DestroyWindow(hidden);
+  DestroyWindow(later);
+}
+
 TEST_F(WindowTest, KeysArriveAsVirtualKeyMessages) {
   struct Case {
     HostEvent event;

@@ -87,6 +87,27 @@ uint64_t NextPicture(IDirectDrawSurface7* primary, IDirectDrawSurface7* back, ui
 }
 }  // namespace
 
+// Before the program gives the screen a palette, it shows the 3-3-2 colour cube: three
+// bits of red, three of green and two of blue, each spread over 0 to 255.
+TEST_F(DirectDrawTest, WithoutAPaletteTheScreenShowsTheColourCube) {
+  MakeChain();
+  HeadlessClearFrames();
+  const struct {
+    uint8_t index;
+    uint32_t rgb;
+  } cases[] = {{0x00, 0x000000}, {0xFF, 0xFFFFFF}, {0xE0, 0xFF0000}, {0x1C, 0x00FF00}, {0x03, 0x0000FF},
+               {0x49, 0x484855}};  // 2, 2 and 1 of 7, 7 and 3
+  for (const auto& c : cases) {
+    DDBLTFX fx = {};
+    fx.dwSize = sizeof fx;
+    fx.dwFillColor = c.index;
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    ASSERT_FALSE(HeadlessFrames().empty());
+    EXPECT_EQ(HeadlessFrames().back().ColorAt(400, 300), c.rgb) << std::hex << int(c.index);
+  }
+}
+
 TEST_F(DirectDrawTest, FlipChainIsTheModeSizedPrimaryInSystemMemoryWithOneBackBuffer) {
   MakeChain();
   const DDSURFACEDESC2 desc = PrimaryDesc();
@@ -253,8 +274,12 @@ TEST_F(DirectDrawTest, APrimaryNeedsACooperativeLevelAndAFlipChainExclusiveMode)
   EXPECT_EQ(other->CreateSurface(&desc, &surface, nullptr), DDERR_NOCOOPERATIVELEVELSET);
   ASSERT_EQ(other->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
   EXPECT_EQ(other->CreateSurface(&desc, &surface, nullptr), DDERR_NOEXCLUSIVEMODE);
-  // The test's display object holds exclusive mode already.
+  // The test's display object holds exclusive mode already, and may ask for it again.
   EXPECT_EQ(other->SetCooperativeLevel(window, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DDERR_EXCLUSIVEMODEALREADYSET);
+  EXPECT_EQ(display->SetCooperativeLevel(window, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
+  // Once it gives exclusive mode up, the other may have it.
+  ASSERT_EQ(display->SetCooperativeLevel(window, DDSCL_NORMAL), DD_OK);
+  EXPECT_EQ(other->SetCooperativeLevel(window, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
   other->Release();
 }
 

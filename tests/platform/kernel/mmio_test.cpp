@@ -128,6 +128,15 @@ TEST_F(MmioTest, SearchesStayInsideTheParentAndTheFile) {
   }
 }
 
+// A chunk's header that begins inside the form and ends after it is not the form's.
+TEST_F(MmioTest, AChunkHeaderThatCrossesTheFormsEndIsNotFound) {
+  const std::string format = Chunk("fmt ", WaveFormat(1, 1, 11025, 8));
+  Open(Riff("WAVE", format + Chunk("data", "12"), static_cast<uint32_t>(4 + format.size() + 7)));
+  MMCKINFO riff, data;
+  ASSERT_EQ(FindRiff(&riff), MMSYSERR_NOERROR);
+  EXPECT_EQ(FindChunk(kData, riff, &data), MMIOERR_CHUNKNOTFOUND);
+}
+
 // A file whose last chunk is odd and lacks its pad byte is whole all the same.
 TEST_F(MmioTest, AMissingPadByteAtTheEndOfTheFileIsForgiven) {
   const std::string body = Chunk("fmt ", WaveFormat(1, 1, 11025, 8)) + "data" + Le32(3) + "abc";

@@ -39,6 +39,9 @@ TEST_F(MessageBoxTest, ShowsTheCaptionTheTextAndAnOkButtonWithTheFocus) {
     seen = true;
     EXPECT_EQ(DialogPicture(box).title, kCaption);
     EXPECT_TRUE(DialogPicture(box).visible);
+    // A framed window with a caption and the desktop's close box, as the system's box.
+    EXPECT_FALSE(DialogPicture(box).desc.borderless);
+    EXPECT_TRUE(DialogPicture(box).desc.windowMenu);
     HWND ok = GetDlgItem(box, IDOK);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text, "OK");

@@ -49,6 +49,7 @@ TEST_F(MessageBoxTest, ShowsTheCaptionTheTextAndAnOkButtonWithTheFocus) {
     HWND label = LabelOf(box);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, kText);
+    EXPECT_TRUE(IsWindowVisible(label));
     // The text on one line, the button below it, all inside the box.
     const RECT& text = label->rect;
     const RECT& button = ok->rect;

@@ -267,8 +267,11 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
       const bool punctual = Paced(display);
       HostFlipWait(wake, punctual);
       if (wake > now) {
-        display.idleReturnCount = HostClockCount();
-        if (punctual && !HostFlipWaitsKeepTime()) NoteWakeUp(display, wake, display.idleReturnCount);
+        // A host whose waits keep their own time ended this one when asked (or stalled):
+        // the clock read a moment later is no later wake, and the pace is still probed.
+        const uint64_t woke = HostClockCount();
+        display.idleReturnCount = HostFlipWaitsKeepTime() ? std::min(woke, wake) : woke;
+        if (punctual && !HostFlipWaitsKeepTime()) NoteWakeUp(display, wake, woke);
       }
     }
   }

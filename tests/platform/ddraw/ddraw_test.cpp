@@ -822,14 +822,18 @@ TEST_F(DirectDrawTest, AFlipThatWokeLateForAPictureKeepsItsPace) {
   const struct {
     const char* what;
     uint64_t lateness;
+    bool keepTime;  // the host's waits keep their own time but for a rare stall
     bool earlier;
   } cases[] = {
-      {"woke 0.3 ms after the picture was expected", 300 * kUs, false},
-      {"woke when it was expected", 0, true},
+      {"woke 0.3 ms after the picture was expected", 300 * kUs, false, false},
+      {"woke when it was expected", 0, false, true},
+      // The page's: its waits end on their time, and a later end is the host's stall.
+      {"a host whose waits keep their time ended one 0.3 ms late", 300 * kUs, true, true},
   };
   uint64_t at = HostClockCount() + 1000 * kMs;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    HeadlessSayFlipWaitsKeepTime(c.keepTime);
     DrawSteadily(primary, back, at, kMs / 2);
     const uint64_t pause = DirectDrawPictureExpected(display) - HostClockCount();
     const uint64_t wake = DirectDrawPictureExpected(display) - DirectDrawWakeEarly(display);
@@ -849,6 +853,7 @@ TEST_F(DirectDrawTest, AFlipThatWokeLateForAPictureKeepsItsPace) {
       EXPECT_EQ(next, pause);
     at = HostClockCount() + 40 * kMs;
   }
+  HeadlessSayFlipWaitsKeepTime(false);
 }
 
 // A program without a pace has no picture due: its flips' sleeps may end late (a host

@@ -45,7 +45,12 @@ async function serve(folder) {
     });
     server.on('exit', (code) => reject(new Error(`serve.py ended with ${code}`)));
   });
-  return { url, close: () => new Promise((resolve) => { server.on('exit', resolve); server.kill(); }) };
+  const close = () => new Promise((resolve) => {
+    if (server.exitCode !== null || server.signalCode !== null) return resolve();
+    server.on('exit', resolve);
+    server.kill();
+  });
+  return { url, close };
 }
 
 const folder = await mkdtemp(join(tmpdir(), 'gorvix-load-'));
@@ -79,9 +84,9 @@ async function load(url, done, link) {
 const launcher = () => window.gorvix.firstPicture;
 const compiled = () => window.compiled;
 
+const site = await serve(folder);
 let ok = true;
 try {
-  const site = await serve(folder);
   const times = { slowFloor: [], slow: [], floor: [], online: [], offline: [] };
   const visited = [];  // the browser contexts that played online, for offline
   for (let run = 0; run < RUNS; ++run) {
@@ -118,6 +123,7 @@ try {
   console.log(`offline: launcher ${figure('offline')}, ${(median(times.offline) / median(times.online)).toFixed(2)} ` +
               'times online');
 } finally {
+  await site.close();
   await browser.close();
   await rm(folder, { recursive: true, force: true });
 }

@@ -56,8 +56,9 @@ TEST_F(MessageBoxTest, ShowsTheCaptionTheTextAndAnOkButtonWithTheFocus) {
     EXPECT_GE(text.right - text.left, FontTextWidth(kText, sizeof kText - 1));
     EXPECT_GE(button.top, text.bottom);
     EXPECT_LE(button.bottom, DialogPicture(box).desc.height);
-    // The same margin on either side of the text.
+    // The same margin on either side of the text, the button in the middle.
     EXPECT_NEAR(DialogPicture(box).desc.width - text.right, text.left, 1);
+    EXPECT_NEAR(DialogPicture(box).desc.width - button.right, button.left, 1);
   });
   script.Key(dik::kEnter).Then([](HWND) { ADD_FAILURE() << "Enter left the box up"; });
   EXPECT_EQ(Show(), IDOK);

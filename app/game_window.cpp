@@ -24,11 +24,8 @@ HWND CreateGameWindow(HINSTANCE hInstance) {
 
 LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_CREATE: return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_PAINT:
       // The window is never validated, so paints keep coming while the loop idles and
       // each hides the cursor again.
@@ -37,20 +34,12 @@ LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_KEYDOWN:
       switch (wParam) {
         case VK_ESCAPE:
-        case VK_F12:
-          PostQuitMessage(0);
-          break;
-        case VK_F1:
-          StartNewGame();
-          break;
-        case VK_F7:
-          AdvanceLevel();
-          break;
-        default:
-          break;
+        case VK_F12: PostQuitMessage(0); break;
+        case VK_F1: StartNewGame(); break;
+        case VK_F7: AdvanceLevel(); break;
+        default: break;
       }
       return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
+    default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }

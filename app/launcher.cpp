@@ -53,8 +53,8 @@ BOOL WINAPI EnumDisplayDriverCallback(GUID* lpGUID, LPSTR description, LPSTR, LP
 }
 
 HRESULT WINAPI EnumDisplayModeCallback(LPDDSURFACEDESC2 surface, LPVOID context) {
-  auto* mode = new (std::nothrow) DisplayMode{nullptr, surface->dwWidth, surface->dwHeight,
-                                              surface->ddpfPixelFormat.dwRGBBitCount};
+  auto* mode = new (std::nothrow)
+      DisplayMode{nullptr, surface->dwWidth, surface->dwHeight, surface->ddpfPixelFormat.dwRGBBitCount};
   if (mode) Append(*static_cast<DisplayMode**>(context), mode);
   return DDENUMRET_OK;
 }
@@ -127,8 +127,7 @@ INT_PTR CALLBACK LauncherDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
           EnableWindow(GetDlgItem(dialog, IDC_SOUND_DEVICES), FALSE);
           gSoundEnabled = false;
           break;
-        default:
-          break;
+        default: break;
       }
       return 0;
     case WM_CLOSE:
@@ -137,8 +136,7 @@ INT_PTR CALLBACK LauncherDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
       gQuitRequested = true;
       EndDialog(dialog, 0);
       return TRUE;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -30,8 +30,7 @@ HRESULT InitGame(HINSTANCE hInstance, int nCmdShow) {
   HWND window = CreateGameWindow(hInstance);
 
   HRESULT result = CheckDisplayMode();
-  if (FAILED(result))
-    return ReportShownStartupFailure("the first display driver offers no 800 x 600 x 8 mode", result);
+  if (FAILED(result)) return ReportShownStartupFailure("the first display driver offers no 800 x 600 x 8 mode", result);
 
   result = InitDisplay(window);
   if (FAILED(result)) return result;

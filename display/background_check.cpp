@@ -20,7 +20,7 @@ constexpr const char* kTooLarge = "this one is larger than such a BMP can be";
 
 // What is wrong with the headers, or nothing; the counts are what the reads returned.
 bool FindHeaderProblem(const BITMAPFILEHEADER& file, UINT fileRead, const BITMAPINFOHEADER& info, UINT infoRead,
-                 char* problem, size_t capacity) {
+                       char* problem, size_t capacity) {
   const unsigned long headerSize = info.biSize;
   if (fileRead == 0) {
     std::snprintf(problem, capacity, "this one is empty");
@@ -110,10 +110,8 @@ HRESULT CheckBackgroundFile(LPCSTR path) {
   else if (access == FileAccess::Opens && !FindBackgroundProblem(path, problem, sizeof problem)) return S_OK;
   const std::string where = FullFileName(path);
   std::string line = "gorvix: " + where;
-  if (access == FileAccess::Refused)
-    line += std::string(" cannot be opened: ") + reason;
-  else
-    line += std::string(": needs an 800 \u00d7 600 BMP with 256 colours; ") + problem;
+  if (access == FileAccess::Refused) line += std::string(" cannot be opened: ") + reason;
+  else line += std::string(": needs an 800 \u00d7 600 BMP with 256 colours; ") + problem;
   ReportStartupLine(line.c_str());
   return E_FAIL;
 }

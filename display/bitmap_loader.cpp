@@ -131,8 +131,8 @@ HRESULT CopyBitmapToSurface(IDirectDrawSurface7* surface, HBITMAP bitmap, int x,
   HDC target = nullptr;
   const HRESULT hr = surface->GetDC(&target);
   if (hr == DD_OK) {
-    StretchBlt(target, 0, 0, static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), memory, x, y,
-               sourceWidth, sourceHeight, SRCCOPY);
+    StretchBlt(target, 0, 0, static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), memory, x, y, sourceWidth,
+               sourceHeight, SRCCOPY);
     surface->ReleaseDC(target);
   }
   DeleteDC(memory);

@@ -28,7 +28,8 @@ void LoadBombSprites(Projectile& bomb, IDirectDraw7* directDraw) { bomb.LoadSpri
 void LoadActorSprites() {
   IDirectDraw7* directDraw = gDirectDraw;
   for (int i = 0; i < kMissileCount; ++i)
-    if (i == 0 || HoldsSpriteFrames(gMissiles[i].frames, Projectile::kFrameCount)) LoadMissileSprites(gMissiles[i], directDraw);
+    if (i == 0 || HoldsSpriteFrames(gMissiles[i].frames, Projectile::kFrameCount))
+      LoadMissileSprites(gMissiles[i], directDraw);
   for (int i = 0; i < kEnemyCount; ++i)
     if (i == 0 || HoldsSpriteFrames(gEnemies[i].frames, Enemy::kFrameCount)) LoadWalkerSprites(gEnemies[i], directDraw);
   gPlayer->LoadSprites(directDraw);

@@ -72,8 +72,7 @@ int Enemy::CheckPlayer(const Player& player, int flame) {
   }
   const int reach = player.Facing() == Direction::Right ? player.X() + kFireReachRight : player.X();
   if (flame && x <= reach && reach <= x + kBurnSpan) return kBurned;
-  if (direction == Direction::Left && player.X() <= x && x <= player.X() + player.Width() - kBiteDepth)
-    return kTouched;
+  if (direction == Direction::Left && player.X() <= x && x <= player.X() + player.Width() - kBiteDepth) return kTouched;
   if (direction != Direction::Right) return kNothing;
   if (player.X() + kBiteDepth <= x + Width() && x + Width() <= player.X() + player.Width()) return kTouched;
   return kNothing;

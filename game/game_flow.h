@@ -4,9 +4,9 @@
 #include <windows.h>
 #include <ddraw.h>
 
-extern int gLevel;          // 0 before the first game, 1 to 3 in play, above 3 once won
-extern int gBossHitsLeft;   // level * 5 at each level start
-extern bool gGameStarted;   // set by the first new game, never cleared
+extern int gLevel;         // 0 before the first game, 1 to 3 in play, above 3 once won
+extern int gBossHitsLeft;  // level * 5 at each level start
+extern bool gGameStarted;  // set by the first new game, never cleared
 extern RECT gPlayfieldRect;
 extern RECT gHudRect;
 extern DDBLTFX gBlackFill;  // every black colour fill

@@ -56,10 +56,8 @@ void SpawnWalker(Stopwatch& spawnClock) {
   Enemy& walker = gEnemies[slot];
   LoadWalkerSprites(walker, gDirectDraw);
   // Three of the five sides drawn send it in from the right.
-  if (RandomInRange(1, 6, 1) < 4)
-    walker.Spawn(kPlayfieldRight - walker.Width(), kGroundY, Direction::Left);
-  else
-    walker.Spawn(kPlayfieldLeft, kGroundY, Direction::Right);
+  if (RandomInRange(1, 6, 1) < 4) walker.Spawn(kPlayfieldRight - walker.Width(), kGroundY, Direction::Left);
+  else walker.Spawn(kPlayfieldLeft, kGroundY, Direction::Right);
   spawnClock.Reset();
 }
 

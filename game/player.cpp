@@ -13,8 +13,7 @@ constexpr int kFlameIds[Player::kFlameFrameCount] = {IDB_FLAME_1, IDB_FLAME_2, I
 }  // namespace
 
 Player::Player()
-    : bodyFrames{}, flameFrames{}, dead(0), bodyFrame(0), flameFrame(0), x(0), y(0), points(0.0f),
-      facing(0), name{} {}
+    : bodyFrames{}, flameFrames{}, dead(0), bodyFrame(0), flameFrame(0), x(0), y(0), points(0.0f), facing(0), name{} {}
 
 Player::~Player() {
   ReleaseSpriteFrames(bodyFrames, kBodyFrameCount);

@@ -31,10 +31,8 @@ void Projectile::Launch(int newDirection, int newX, int newY) {
 }
 
 void Projectile::Move(int dx, int dy) {
-  if (direction == Direction::Right)
-    x += dx;
-  else
-    x -= dx;
+  if (direction == Direction::Right) x += dx;
+  else x -= dx;
   y += dy;
 }
 
@@ -47,8 +45,7 @@ HRESULT Projectile::Draw(IDirectDrawSurface7* target) const {
 int Projectile::CheckPlayer(const Player& player) {
   // The y test comes first: a projectile never launched sits at y 0 and goes no further,
   // so its sprite is never measured.
-  if (!(y > kPlayfieldTop && y + Height() < kPlayfieldBottom && x > kPlayfieldLeft &&
-        x + Width() < kPlayfieldRight)) {
+  if (!(y > kPlayfieldTop && y + Height() < kPlayfieldBottom && x > kPlayfieldLeft && x + Width() < kPlayfieldRight)) {
     active = 0;
     y = 0;
     x = 0;

@@ -17,9 +17,9 @@ class SoundEffect {
   // Plays the buffer once if there is one; a request while it sounds changes nothing.
   void Play();
 
-  int loaded;           // 1 once the file's samples were read
-  DWORD sampleRate;     // what the file's format declares; the buffer always plays at 11025 Hz
-  DWORD dataSize;       // the samples' byte count, also the buffer's size
+  int loaded;        // 1 once the file's samples were read
+  DWORD sampleRate;  // what the file's format declares; the buffer always plays at 11025 Hz
+  DWORD dataSize;    // the samples' byte count, also the buffer's size
   LPDIRECTSOUNDBUFFER buffer;
   // Why the last load failed, in the words of a line ("it is cut short"); null after
   // one that worked.

@@ -98,8 +98,7 @@ BENCHMARK(ColorKeyedSprite_SdlBlitSurface);
 void Playfield_BltFast(benchmark::State& state) {
   Surfaces& s = Shared();
   RECT playfield = {100, 100, 700, 500};
-  for (auto _ : state)
-    s.target->BltFast(100, 100, s.background, &playfield, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
+  for (auto _ : state) s.target->BltFast(100, 100, s.background, &playfield, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
   state.SetItemsProcessed(state.iterations() * 600 * 400);
 }
 BENCHMARK(Playfield_BltFast);

@@ -39,10 +39,8 @@ void EverythingInPlay() {
   gPlayer->Reset();
   gBoss->Spawn(300, 100, Direction::Right);
   for (int i = 0; i < kEnemyCount; ++i) {
-    if (i < 5)
-      gEnemies[i].Spawn(150 + 30 * i, 450, Direction::Right);
-    else
-      gEnemies[i].Spawn(510 + 20 * (i - 5), 450, Direction::Left);
+    if (i < 5) gEnemies[i].Spawn(150 + 30 * i, 450, Direction::Right);
+    else gEnemies[i].Spawn(510 + 20 * (i - 5), 450, Direction::Left);
   }
   for (int i = 0; i < kMissileCount; ++i) gMissiles[i].Launch(Direction::Left, 250 + 60 * i, 320);
   gBomb->Launch(Direction::Right, 600, 250);
@@ -73,7 +71,8 @@ BENCHMARK(FullTickWithoutFlip);
 void PlainFrameCopy(benchmark::State& state) {
   if (!ProgramIsUp()) return state.SkipWithError("no program");
   for (auto _ : state)
-    benchmark::DoNotOptimize(gBackBuffer->BltFast(0, 0, gBackgroundSurface, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT));
+    benchmark::DoNotOptimize(
+        gBackBuffer->BltFast(0, 0, gBackgroundSurface, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT));
 }
 BENCHMARK(PlainFrameCopy);
 

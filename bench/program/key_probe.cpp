@@ -37,7 +37,8 @@ double Now() {
 }
 
 void SleepFor(double seconds) {
-  const timespec span = {static_cast<time_t>(seconds), static_cast<long>((seconds - static_cast<time_t>(seconds)) * 1e9)};
+  const timespec span = {static_cast<time_t>(seconds),
+                         static_cast<long>((seconds - static_cast<time_t>(seconds)) * 1e9)};
   nanosleep(&span, nullptr);
 }
 
@@ -86,7 +87,8 @@ class RedWatch {
     XShmGetImage(display_, DefaultRootWindow(display_), image_, x_, y_, AllPlanes);
     size_t i = 0;
     for (int row = 0; row < image_->height; ++row) {
-      const auto* pixels = reinterpret_cast<const uint32_t*>(image_->data + static_cast<ptrdiff_t>(row) * image_->bytes_per_line);
+      const auto* pixels =
+          reinterpret_cast<const uint32_t*>(image_->data + static_cast<ptrdiff_t>(row) * image_->bytes_per_line);
       for (int column = 0; column < image_->width; ++column) {
         const uint32_t p = pixels[column];
         mask_[i++] = (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) < 90 && (p & 0xFF) < 90;
@@ -114,7 +116,8 @@ int Presses(Display* display, char** argv, int argc) {
   const int count = std::atoi(argv[4]);
   const double period = std::atof(argv[5]) / 1000;
   std::vector<KeyCode> keys, held;
-  for (int i = 6; i < argc; ++i) (argv[i][0] == '+' ? held : keys).push_back(CodeOf(display, argv[i] + (argv[i][0] == '+')));
+  for (int i = 6; i < argc; ++i)
+    (argv[i][0] == '+' ? held : keys).push_back(CodeOf(display, argv[i] + (argv[i][0] == '+')));
   if (keys.empty()) return 2;
   RedWatch watch(display, x, y, w, h);
   for (KeyCode key : held) Send(display, key, true);

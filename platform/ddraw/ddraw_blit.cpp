@@ -44,7 +44,8 @@ HRESULT IDirectDrawSurface7::Blt(LPRECT lpDestRect, LPDIRECTDRAWSURFACE7 lpDDSrc
   if (self->Busy()) return DDERR_SURFACEBUSY;
   self->Touch();
   const uint8_t value = static_cast<uint8_t>(lpDDBltFx->dwFillColor);
-  for (LONG y = to.top; y < to.bottom; ++y) std::memset(self->Row(y) + to.left, value, static_cast<size_t>(to.right - to.left));
+  for (LONG y = to.top; y < to.bottom; ++y)
+    std::memset(self->Row(y) + to.left, value, static_cast<size_t>(to.right - to.left));
   return DD_OK;
 }
 

@@ -160,12 +160,9 @@ bool PresentPrimary(DirectDrawObject& display, bool force, uint64_t now) {
   const bool due = !display.presentedOnce || sinceLast >= interval;
   const bool stale = sinceLast >= Microseconds(kStaleMicroseconds);
   bool show;
-  if (force)
-    show = changed;
-  else if (interval == 0)
-    show = true;  // the host wants every flip
-  else
-    show = due && (changed || stale);
+  if (force) show = changed;
+  else if (interval == 0) show = true;  // the host wants every flip
+  else show = due && (changed || stale);
   if (!show) return false;
 
   uint32_t colors[256];
@@ -193,8 +190,8 @@ bool PresentPrimary(DirectDrawObject& display, bool force, uint64_t now) {
 
 HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride, DWORD dwFlags) {
   DirectDrawSurfaceObject* self = ObjectOf(this);
-  constexpr DWORD kKnown = DDFLIP_WAIT | DDFLIP_NOVSYNC | DDFLIP_DONOTWAIT | DDFLIP_INTERVAL4 | DDFLIP_INTERVAL3 |
-                           DDFLIP_INTERVAL2;
+  constexpr DWORD kKnown =
+      DDFLIP_WAIT | DDFLIP_NOVSYNC | DDFLIP_DONOTWAIT | DDFLIP_INTERVAL4 | DDFLIP_INTERVAL3 | DDFLIP_INTERVAL2;
   if (dwFlags & ~kKnown) return DDERR_INVALIDPARAMS;
   // Only the front of a chain flips, always to the next picture: the game names no target.
   if (self->backBuffers.empty()) return DDERR_NOTFLIPPABLE;
@@ -214,12 +211,9 @@ HRESULT IDirectDrawSurface7::Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride
       const DirectDrawObject& display = *self->owner;
       const uint64_t now = HostClockCount();
       const uint64_t interval = display.host ? HostPresentInterval(display.host) : 0;
-      if (display.minimized)
-        HostWaitForEvent(now + Microseconds(kAwayWaitMicroseconds));
-      else if (interval && !display.Active())
-        HostWaitForEvent(now + interval);
-      else
-        HostFlipWait(now, false);
+      if (display.minimized) HostWaitForEvent(now + Microseconds(kAwayWaitMicroseconds));
+      else if (interval && !display.Active()) HostWaitForEvent(now + interval);
+      else HostFlipWait(now, false);
     }
     return DDERR_SURFACELOST;
   }

@@ -46,11 +46,8 @@ void OnHostEvent(const HostEvent& event, void* context) {
       display.minimized = true;
       if (HostWindowIsFullscreen(display.host)) display.LoseSurfaces();
       break;
-    case HOST_EVENT_RESTORED:
-      display.minimized = false;
-      break;
-    default:
-      break;
+    case HOST_EVENT_RESTORED: display.minimized = false; break;
+    default: break;
   }
 }
 
@@ -96,7 +93,6 @@ bool DirectDrawObject::Active() const {
 void DirectDrawObject::LoseSurfaces() {
   for (DirectDrawSurfaceObject* surface : surfaces) surface->lost = true;
 }
-
 
 void DescribePixelFormat(DDPIXELFORMAT& format) {
   std::memset(&format, 0, sizeof format);

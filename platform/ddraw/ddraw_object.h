@@ -36,7 +36,7 @@ struct DirectDrawSurfaceObject : IDirectDrawSurface7 {
   bool lost = false;
 
   bool hasSourceKey = false;
-  DDCOLORKEY sourceKey = {};  // one colour: low and high alike
+  DDCOLORKEY sourceKey = {};                   // one colour: low and high alike
   DirectDrawPaletteObject* palette = nullptr;  // attached, with a reference
 
   bool locked = false;
@@ -64,7 +64,7 @@ struct DirectDrawPaletteObject : IDirectDrawPalette {
   DirectDrawObject* owner = nullptr;
   int count = 256;
   std::array<PALETTEENTRY, 256> entries = {};
-  uint64_t version = 0;  // changes with every change of its entries
+  uint64_t version = 0;               // changes with every change of its entries
   mutable NearestColorCache matches;  // GDI's colour matching into these entries
 };
 
@@ -102,7 +102,7 @@ struct DirectDrawObject : IDirectDraw7 {
   uint64_t drawStartCount = 0;
   uint64_t pauseEstimate = 0;
   uint64_t idleFlipCount = 0;    // the latest flip that found nothing new: not ready to draw then
-  bool idleFlipSlept = false;     // and it slept until the next picture was expected
+  bool idleFlipSlept = false;    // and it slept until the next picture was expected
   uint64_t idleReturnCount = 0;  // and when it returned
   uint64_t probeStep = 0;        // how much earlier the next wake-up comes when it was late
   // How late a flip's sleeps ended lately, and how much earlier than a picture is
@@ -157,4 +157,3 @@ bool PresentPrimary(DirectDrawObject& display, bool force, uint64_t now);
 // A program that sleeps instead of flipping paces itself no more: its pace is found
 // anew from its next pictures.
 void ForgetPace(DirectDrawObject& display);
-

@@ -28,8 +28,8 @@ HRESULT IDirectDraw7::CreatePalette(DWORD dwFlags, LPPALETTEENTRY lpDDColorArray
   *lplpDDPalette = nullptr;
   if (pUnkOuter) return CLASS_E_NOAGGREGATION;
   constexpr DWORD kKnown = DDPCAPS_4BIT | DDPCAPS_8BITENTRIES | DDPCAPS_8BIT | DDPCAPS_PRIMARYSURFACE |
-                           DDPCAPS_PRIMARYSURFACELEFT | DDPCAPS_ALLOW256 | DDPCAPS_VSYNC | DDPCAPS_1BIT |
-                           DDPCAPS_2BIT | DDPCAPS_ALPHA;
+                           DDPCAPS_PRIMARYSURFACELEFT | DDPCAPS_ALLOW256 | DDPCAPS_VSYNC | DDPCAPS_1BIT | DDPCAPS_2BIT |
+                           DDPCAPS_ALPHA;
   const int count = EntryCount(dwFlags);
   if (!lpDDColorArray || (dwFlags & ~kKnown) || count == 0) return DDERR_INVALIDPARAMS;
   if (dwFlags & (DDPCAPS_8BITENTRIES | DDPCAPS_ALPHA | DDPCAPS_PRIMARYSURFACELEFT)) return DDERR_UNSUPPORTED;

@@ -53,8 +53,7 @@ void DestroySurface(DirectDrawSurfaceObject* surface) {
 
 bool ValidKeyFlags(DWORD flags, DWORD& which) {
   which = flags & ~static_cast<DWORD>(DDCKEY_COLORSPACE);
-  return which == DDCKEY_SRCBLT || which == DDCKEY_DESTBLT || which == DDCKEY_SRCOVERLAY ||
-         which == DDCKEY_DESTOVERLAY;
+  return which == DDCKEY_SRCBLT || which == DDCKEY_DESTBLT || which == DDCKEY_SRCOVERLAY || which == DDCKEY_DESTOVERLAY;
 }
 
 // The game keys its sprites with one colour each, through SetColorKey: the source key
@@ -127,12 +126,11 @@ HRESULT IDirectDraw7::CreateSurface(LPDDSURFACEDESC2 lpDDSurfaceDesc2, LPDIRECTD
   if (desc.dwFlags & DDSD_PIXELFORMAT) {
     const DDPIXELFORMAT& format = desc.ddpfPixelFormat;
     // Only the display's own format: 8-bit palette indices.
-    if (format.dwSize != sizeof(DDPIXELFORMAT) || !(format.dwFlags & DDPF_PALETTEINDEXED8) ||
-        format.dwRGBBitCount != 8)
+    if (format.dwSize != sizeof(DDPIXELFORMAT) || !(format.dwFlags & DDPF_PALETTEINDEXED8) || format.dwRGBBitCount != 8)
       return DDERR_INVALIDPIXELFORMAT;
   }
-  const DWORD placement = (caps & DDSCAPS_VIDEOMEMORY) ? (DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM)
-                                                       : DDSCAPS_SYSTEMMEMORY;
+  const DWORD placement =
+      (caps & DDSCAPS_VIDEOMEMORY) ? (DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM) : DDSCAPS_SYSTEMMEMORY;
 
   DirectDrawSurfaceObject* made = nullptr;
   if (caps & DDSCAPS_PRIMARYSURFACE) {
@@ -146,9 +144,9 @@ HRESULT IDirectDraw7::CreateSurface(LPDDSURFACEDESC2 lpDDSurfaceDesc2, LPDIRECTD
     if (flip && (desc.dwBackBufferCount < 1 || desc.dwBackBufferCount > kMaxBackBuffers)) return DDERR_INVALIDPARAMS;
     if (flip && !self->exclusive) return DDERR_NOEXCLUSIVEMODE;
     const DWORD chainCaps = flip ? (DDSCAPS_FLIP | DDSCAPS_COMPLEX) : 0;
-    made = NewSurface(*self, self->modeWidth, self->modeHeight,
-                      DDSCAPS_PRIMARYSURFACE | DDSCAPS_VISIBLE | placement | chainCaps |
-                          (flip ? DDSCAPS_FRONTBUFFER : 0));
+    made =
+        NewSurface(*self, self->modeWidth, self->modeHeight,
+                   DDSCAPS_PRIMARYSURFACE | DDSCAPS_VISIBLE | placement | chainCaps | (flip ? DDSCAPS_FRONTBUFFER : 0));
     if (!made) return DDERR_OUTOFMEMORY;
     for (DWORD i = 0; flip && i < desc.dwBackBufferCount; ++i) {
       DirectDrawSurfaceObject* back = NewSurface(*self, self->modeWidth, self->modeHeight,

@@ -18,7 +18,7 @@ uint64_t DirectDrawLastPresentCount(IDirectDraw7* display) { return display ? Ob
 uint64_t DirectDrawPictureExpected(IDirectDraw7* display) {
   const DirectDrawObject* object = ObjectOf(display);
   return object && object->lastChangeCount && object->pauseEstimate ? object->lastChangeCount + object->pauseEstimate
-                                                                      : 0;
+                                                                    : 0;
 }
 
 uint64_t DirectDrawWakeEarly(IDirectDraw7* display) { return display ? ObjectOf(display)->wakeEarly : 0; }

@@ -58,9 +58,7 @@ void OnHostEvent(const HostEvent& event, void* context) {
   DirectInputDeviceObject* device = static_cast<DirectInputDeviceObject*>(context);
   switch (event.type) {
     case HOST_EVENT_KEY_DOWN:
-    case HOST_EVENT_KEY_UP:
-      device->keys[event.dik] = event.type == HOST_EVENT_KEY_DOWN ? 0x80 : 0;
-      break;
+    case HOST_EVENT_KEY_UP: device->keys[event.dik] = event.type == HOST_EVENT_KEY_DOWN ? 0x80 : 0; break;
     case HOST_EVENT_FOCUS_GAINED:
       if (device->window && event.window == device->window) device->background = false;
       break;
@@ -75,15 +73,14 @@ void OnHostEvent(const HostEvent& event, void* context) {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 }  // namespace
 
 extern const GUID GUID_SysKeyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constinit const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS,
-                                               kKeyCount, kKeyCount, gKeyboardObjects.objects};
+constinit const DIDATAFORMAT c_dfDIKeyboard = {
+    sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS, kKeyCount, kKeyCount, gKeyboardObjects.objects};
 
 LPDIRECTINPUTDEVICEA NewKeyboardDevice() {
   DirectInputDeviceObject* device = new (std::nothrow) DirectInputDeviceObject;
@@ -117,7 +114,8 @@ HRESULT IDirectInputDeviceA::SetCooperativeLevel(HWND hwnd, DWORD dwFlags) {
   DirectInputDeviceObject* device = ObjectOf(this);
   const DWORD sharing = dwFlags & (DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE);
   const DWORD focus = dwFlags & (DISCL_FOREGROUND | DISCL_BACKGROUND);
-  if ((dwFlags & ~(sharing | focus | DISCL_NOWINKEY)) || (sharing != DISCL_EXCLUSIVE && sharing != DISCL_NONEXCLUSIVE) ||
+  if ((dwFlags & ~(sharing | focus | DISCL_NOWINKEY)) ||
+      (sharing != DISCL_EXCLUSIVE && sharing != DISCL_NONEXCLUSIVE) ||
       (focus != DISCL_FOREGROUND && focus != DISCL_BACKGROUND))
     return DIERR_INVALIDPARAM;
   // No program may hold the whole keyboard while it is in the background.

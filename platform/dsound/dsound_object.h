@@ -17,7 +17,7 @@ struct DirectSoundBufferObject;
 
 struct DirectSoundObject : IDirectSound {
   ULONG refs = 1;
-  DWORD level = 0;  // the cooperative level, 0 until one is set
+  DWORD level = 0;          // the cooperative level, 0 until one is set
   HostWindow window = 0;    // the desktop window of the cooperative level's window
   bool background = false;  // that window does not have the focus
   std::vector<DirectSoundBufferObject*> buffers;
@@ -41,7 +41,9 @@ struct DirectSoundBufferObject : IDirectSoundBuffer {
 
 // The object behind an interface pointer (null stays null).
 inline DirectSoundObject* ObjectOf(IDirectSound* device) { return static_cast<DirectSoundObject*>(device); }
-inline DirectSoundBufferObject* ObjectOf(IDirectSoundBuffer* buffer) { return static_cast<DirectSoundBufferObject*>(buffer); }
+inline DirectSoundBufferObject* ObjectOf(IDirectSoundBuffer* buffer) {
+  return static_cast<DirectSoundBufferObject*>(buffer);
+}
 
 // A new buffer of the device for an already checked description, or null when there is no memory.
 DirectSoundBufferObject* NewSoundBuffer(DirectSoundObject* device, const DSBUFFERDESC& desc);

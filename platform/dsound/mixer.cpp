@@ -273,10 +273,8 @@ uint32_t MixerPosition(MixerVoice* voice) {
 
 void MixerRead(MixerVoice* voice, uint32_t offset, void* to, uint32_t count) {
   Change change;
-  if (voice->data)
-    std::memcpy(to, voice->data.get() + offset, count);
-  else
-    std::memset(to, Silence(*voice), count);
+  if (voice->data) std::memcpy(to, voice->data.get() + offset, count);
+  else std::memset(to, Silence(*voice), count);
 }
 
 bool MixerReserve(MixerVoice* voice) {

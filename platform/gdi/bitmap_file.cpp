@@ -105,11 +105,13 @@ DibImage ScaleDib(const DibImage& image, int width, int height) {
   out.colors = image.colors;
   out.topDown = image.topDown;
   for (int y = 0; y < height; ++y) {
-    const int sy = static_cast<int>((2 * static_cast<int64_t>(y) + 1) * image.height / (2 * static_cast<int64_t>(height)));
+    const int sy =
+        static_cast<int>((2 * static_cast<int64_t>(y) + 1) * image.height / (2 * static_cast<int64_t>(height)));
     const uint8_t* src = image.Row(sy);
     uint8_t* dst = out.Row(y);
     for (int x = 0; x < width; ++x) {
-      const int sx = static_cast<int>((2 * static_cast<int64_t>(x) + 1) * image.width / (2 * static_cast<int64_t>(width)));
+      const int sx =
+          static_cast<int>((2 * static_cast<int64_t>(x) + 1) * image.width / (2 * static_cast<int64_t>(width)));
       switch (image.bitCount) {
         case 24: std::memcpy(dst + x * 3, src + sx * 3, 3); break;
         case 8: dst[x] = src[sx]; break;

@@ -11,18 +11,16 @@
 
 struct DibImage {
   int width = 0;
-  int height = 0;        // always positive; topDown says how the rows are stored
+  int height = 0;  // always positive; topDown says how the rows are stored
   bool topDown = false;
   int bitCount = 0;
-  int stride = 0;        // bytes per stored row, a multiple of 4
+  int stride = 0;               // bytes per stored row, a multiple of 4
   std::vector<RGBQUAD> colors;  // the colour table, empty for 24 bits
   std::vector<uint8_t> bits;    // stride * height bytes, rows in stored order
 
   // Row y counted from the top of the picture.
   uint8_t* Row(int y) { return bits.data() + static_cast<size_t>(topDown ? y : height - 1 - y) * stride; }
-  const uint8_t* Row(int y) const {
-    return bits.data() + static_cast<size_t>(topDown ? y : height - 1 - y) * stride;
-  }
+  const uint8_t* Row(int y) const { return bits.data() + static_cast<size_t>(topDown ? y : height - 1 - y) * stride; }
 };
 
 // The largest picture accepted: in either direction, and in bytes of pixels.

@@ -9,7 +9,7 @@
 
 namespace {
 struct Glyph {
-  int width = 0;                       // ink columns of the regular face
+  int width = 0;                        // ink columns of the regular face
   uint16_t rows[kFontLineHeight] = {};  // by row of the line, bit x set: ink in column x
   bool drawn = false;
 };
@@ -54,10 +54,8 @@ struct GlyphTable {
     for (int i = 0; i < kFontGlyphSourceCount; ++i) {
       const FontGlyphSource& source = kFontGlyphSources[i];
       const Glyph glyph = Parse(source.rows, kFontGlyphTop);
-      if (source.character == '\0')
-        fallback = glyph;
-      else
-        glyphs[static_cast<unsigned char>(source.character)] = glyph;
+      if (source.character == '\0') fallback = glyph;
+      else glyphs[static_cast<unsigned char>(source.character)] = glyph;
     }
     for (int i = 0; i < kFontComposedSourceCount; ++i) {
       const FontComposedSource& source = kFontComposedSources[i];
@@ -84,9 +82,7 @@ int LengthOf(const char* text, int length) {
 }
 }  // namespace
 
-int FontCharWidth(unsigned char c, FontFace face) {
-  return GlyphOf(c).width + (face == FontFace::Bold ? 2 : 1);
-}
+int FontCharWidth(unsigned char c, FontFace face) { return GlyphOf(c).width + (face == FontFace::Bold ? 2 : 1); }
 
 int FontTextWidth(const char* text, int length, FontFace face) {
   const int count = LengthOf(text, length);

@@ -176,8 +176,8 @@ const FontGlyphSource kFontGlyphSources[] = {
 const int kFontGlyphSourceCount = static_cast<int>(sizeof kFontGlyphSources / sizeof kFontGlyphSources[0]);
 
 const FontMarkSource kFontMarkSources[] = {
-    {'`', "#. .#", false},       // grave
-    {'\'', ".# #.", false},      // acute
+    {'`', "#. .#", false},        // grave
+    {'\'', ".# #.", false},       // acute
     {'^', "..#.. .#.#.", false},  // circumflex
     {'~', ".#.# #.#.", false},    // tilde
     {':', "#.# ...", false},      // diaeresis
@@ -188,18 +188,17 @@ const FontMarkSource kFontMarkSources[] = {
 const int kFontMarkSourceCount = static_cast<int>(sizeof kFontMarkSources / sizeof kFontMarkSources[0]);
 
 const FontComposedSource kFontComposedSources[] = {
-    {'\x8A', 'S', 'v'}, {'\x8E', 'Z', 'v'}, {'\x9A', 's', 'v'}, {'\x9E', 'z', 'v'}, {'\x9F', 'Y', ':'},
-    {'\xC0', 'A', '`'}, {'\xC1', 'A', '\''}, {'\xC2', 'A', '^'}, {'\xC3', 'A', '~'}, {'\xC4', 'A', ':'},
-    {'\xC5', 'A', 'o'}, {'\xC7', 'C', ','}, {'\xC8', 'E', '`'}, {'\xC9', 'E', '\''}, {'\xCA', 'E', '^'},
-    {'\xCB', 'E', ':'}, {'\xCC', 'I', '`'}, {'\xCD', 'I', '\''}, {'\xCE', 'I', '^'}, {'\xCF', 'I', ':'},
-    {'\xD1', 'N', '~'}, {'\xD2', 'O', '`'}, {'\xD3', 'O', '\''}, {'\xD4', 'O', '^'}, {'\xD5', 'O', '~'},
-    {'\xD6', 'O', ':'}, {'\xD9', 'U', '`'}, {'\xDA', 'U', '\''}, {'\xDB', 'U', '^'}, {'\xDC', 'U', ':'},
-    {'\xDD', 'Y', '\''}, {'\xE0', 'a', '`'}, {'\xE1', 'a', '\''}, {'\xE2', 'a', '^'}, {'\xE3', 'a', '~'},
-    {'\xE4', 'a', ':'}, {'\xE5', 'a', 'o'}, {'\xE7', 'c', ','}, {'\xE8', 'e', '`'}, {'\xE9', 'e', '\''},
-    {'\xEA', 'e', '^'}, {'\xEB', 'e', ':'}, {'\xEC', 'i', '`'}, {'\xED', 'i', '\''}, {'\xEE', 'i', '^'},
-    {'\xEF', 'i', ':'}, {'\xF1', 'n', '~'}, {'\xF2', 'o', '`'}, {'\xF3', 'o', '\''}, {'\xF4', 'o', '^'},
-    {'\xF5', 'o', '~'}, {'\xF6', 'o', ':'}, {'\xF9', 'u', '`'}, {'\xFA', 'u', '\''}, {'\xFB', 'u', '^'},
-    {'\xFC', 'u', ':'}, {'\xFD', 'y', '\''}, {'\xFF', 'y', ':'},
+    {'\x8A', 'S', 'v'},  {'\x8E', 'Z', 'v'},  {'\x9A', 's', 'v'},  {'\x9E', 'z', 'v'},  {'\x9F', 'Y', ':'},
+    {'\xC0', 'A', '`'},  {'\xC1', 'A', '\''}, {'\xC2', 'A', '^'},  {'\xC3', 'A', '~'},  {'\xC4', 'A', ':'},
+    {'\xC5', 'A', 'o'},  {'\xC7', 'C', ','},  {'\xC8', 'E', '`'},  {'\xC9', 'E', '\''}, {'\xCA', 'E', '^'},
+    {'\xCB', 'E', ':'},  {'\xCC', 'I', '`'},  {'\xCD', 'I', '\''}, {'\xCE', 'I', '^'},  {'\xCF', 'I', ':'},
+    {'\xD1', 'N', '~'},  {'\xD2', 'O', '`'},  {'\xD3', 'O', '\''}, {'\xD4', 'O', '^'},  {'\xD5', 'O', '~'},
+    {'\xD6', 'O', ':'},  {'\xD9', 'U', '`'},  {'\xDA', 'U', '\''}, {'\xDB', 'U', '^'},  {'\xDC', 'U', ':'},
+    {'\xDD', 'Y', '\''}, {'\xE0', 'a', '`'},  {'\xE1', 'a', '\''}, {'\xE2', 'a', '^'},  {'\xE3', 'a', '~'},
+    {'\xE4', 'a', ':'},  {'\xE5', 'a', 'o'},  {'\xE7', 'c', ','},  {'\xE8', 'e', '`'},  {'\xE9', 'e', '\''},
+    {'\xEA', 'e', '^'},  {'\xEB', 'e', ':'},  {'\xEC', 'i', '`'},  {'\xED', 'i', '\''}, {'\xEE', 'i', '^'},
+    {'\xEF', 'i', ':'},  {'\xF1', 'n', '~'},  {'\xF2', 'o', '`'},  {'\xF3', 'o', '\''}, {'\xF4', 'o', '^'},
+    {'\xF5', 'o', '~'},  {'\xF6', 'o', ':'},  {'\xF9', 'u', '`'},  {'\xFA', 'u', '\''}, {'\xFB', 'u', '^'},
+    {'\xFC', 'u', ':'},  {'\xFD', 'y', '\''}, {'\xFF', 'y', ':'},
 };
-const int kFontComposedSourceCount =
-    static_cast<int>(sizeof kFontComposedSources / sizeof kFontComposedSources[0]);
+const int kFontComposedSourceCount = static_cast<int>(sizeof kFontComposedSources / sizeof kFontComposedSources[0]);

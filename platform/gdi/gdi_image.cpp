@@ -29,8 +29,7 @@ HANDLE LoadBitmapImage(HINSTANCE hInst, LPCSTR name, int cx, int cy, UINT fuLoad
   DibImage image;
   if (fuLoad & LR_LOADFROMFILE) {
     std::vector<uint8_t> bytes;
-    if (IS_INTRESOURCE(name) || !ReadWholeFile(name, bytes) || !ReadBitmapFile(std::move(bytes), image))
-      return nullptr;
+    if (IS_INTRESOURCE(name) || !ReadWholeFile(name, bytes) || !ReadBitmapFile(std::move(bytes), image)) return nullptr;
   } else {
     // A null instance asks for the system's own bitmaps, of which there are none here.
     if (!hInst) return nullptr;

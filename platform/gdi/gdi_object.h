@@ -38,7 +38,7 @@ struct GdiSurfacePixels {
   ptrdiff_t pitch = 0;
   const PALETTEENTRY* entries = nullptr;  // the colour of each value
   int count = 0;
-  NearestColorCache* matches = nullptr;   // for those entries; null: none kept
+  NearestColorCache* matches = nullptr;  // for those entries; null: none kept
 };
 typedef void (*GdiSurfaceSource)(void* surface, GdiSurfacePixels& pixels);
 
@@ -68,9 +68,9 @@ struct GdiFont : GdiObject {
 };
 
 struct HDC__ {
-  void* surface = nullptr;                     // a surface's context (GetDC), with its source
+  void* surface = nullptr;  // a surface's context (GetDC), with its source
   GdiSurfaceSource source = nullptr;
-  GdiBitmap* bitmap = nullptr;                 // a memory context's selected bitmap
+  GdiBitmap* bitmap = nullptr;  // a memory context's selected bitmap
   GdiFont* font = nullptr;
   GdiBrush* brush = nullptr;
   COLORREF textColor = RGB(0, 0, 0);
@@ -95,9 +95,9 @@ void GdiDestroySurfaceDC(HDC hdc);
 struct GdiCanvas {
   int width = 0;
   int height = 0;
-  int bitCount = 0;             // 1, 4, 8 or 24
-  uint8_t* top = nullptr;       // the top row
-  ptrdiff_t rowStep = 0;        // bytes from a row to the one below it
+  int bitCount = 0;                       // 1, 4, 8 or 24
+  uint8_t* top = nullptr;                 // the top row
+  ptrdiff_t rowStep = 0;                  // bytes from a row to the one below it
   std::array<COLORREF, 256> colors = {};  // indexed targets: the colour of each value
   int colorCount = 0;
   NearestColorCache* matches = nullptr;  // remembers RawOf's answers for these colours

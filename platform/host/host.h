@@ -27,9 +27,9 @@ typedef uint32_t HostWindow;
 
 struct HostWindowDesc {
   const char* title = "";
-  int width = 0;   // the picture's logical size in pixels
+  int width = 0;  // the picture's logical size in pixels
   int height = 0;
-  int scale = 1;   // whole-number scale of a windowed picture
+  int scale = 1;            // whole-number scale of a windowed picture
   bool fullscreen = false;  // desktop full screen, picture letterboxed
   bool resizable = false;
   bool visible = true;
@@ -69,7 +69,7 @@ enum class GamepadControl : uint8_t {
   DPadRight,
   DPadUp,
   DPadDown,
-  StickLeft,   // the left stick pushed left past its dead zone
+  StickLeft,  // the left stick pushed left past its dead zone
   StickRight,
   StickUp,
   StickDown,
@@ -85,11 +85,11 @@ enum class GamepadControl : uint8_t {
 enum HostEventType : uint8_t {
   HOST_EVENT_KEY_DOWN,
   HOST_EVENT_KEY_UP,
-  HOST_EVENT_TEXT,          // typed text, UTF-8 in text
+  HOST_EVENT_TEXT,  // typed text, UTF-8 in text
   HOST_EVENT_MOUSE_DOWN,
   HOST_EVENT_MOUSE_UP,
   HOST_EVENT_MOUSE_MOVE,
-  HOST_EVENT_MOUSE_WHEEL,   // y: +1 up, -1 down
+  HOST_EVENT_MOUSE_WHEEL,  // y: +1 up, -1 down
   HOST_EVENT_FOCUS_GAINED,
   HOST_EVENT_FOCUS_LOST,
   HOST_EVENT_MINIMIZED,
@@ -109,13 +109,13 @@ enum : uint16_t {
 struct HostEvent {
   HostEventType type = HOST_EVENT_KEY_DOWN;
   HostWindow window = 0;
-  uint8_t dik = 0;        // keys: the DirectInput key code (scan code, +0x80 for extended keys)
-  bool repeat = false;    // keys: an auto-repeat
-  uint16_t mods = 0;      // HOST_MOD_* held with a key or a click
-  int x = 0, y = 0;       // mouse: position in the window's logical pixels; wheel: y
-  int button = 0;         // mouse: 1 left, 2 middle, 3 right
-  char text[16] = {};     // text: UTF-8, NUL-terminated
-  int exitCode = 0;       // quit: the exit status the program ends with
+  uint8_t dik = 0;                             // keys: the DirectInput key code (scan code, +0x80 for extended keys)
+  bool repeat = false;                         // keys: an auto-repeat
+  uint16_t mods = 0;                           // HOST_MOD_* held with a key or a click
+  int x = 0, y = 0;                            // mouse: position in the window's logical pixels; wheel: y
+  int button = 0;                              // mouse: 1 left, 2 middle, 3 right
+  char text[16] = {};                          // text: UTF-8, NUL-terminated
+  int exitCode = 0;                            // quit: the exit status the program ends with
   GamepadControl pad = GamepadControl::Count;  // gamepad: the control
 };
 

@@ -22,13 +22,13 @@ struct Held {
 
 struct Pad {
   std::array<Held, kControls> controls;
-  uint64_t backSince = 0;   // when Back went down in play
-  bool backSent = false;    // its ESC has gone for this press
+  uint64_t backSince = 0;  // when Back went down in play
+  bool backSent = false;   // its ESC has gone for this press
 };
 
 struct Pads {
   std::map<int, Pad> byPad;
-  int holders[256] = {};        // by key, how many controls hold it down
+  int holders[256] = {};  // by key, how many controls hold it down
   std::set<HostWindow> dialogs;
 };
 
@@ -41,7 +41,8 @@ Pads& ThePads() {
 void Send(HostWindow window, bool down, uint8_t dik, GamepadControl control = GamepadControl::Count) {
   const bool key = control == GamepadControl::Count;
   HostEvent event;
-  event.type = key ? (down ? HOST_EVENT_KEY_DOWN : HOST_EVENT_KEY_UP) : (down ? HOST_EVENT_GAMEPAD_DOWN : HOST_EVENT_GAMEPAD_UP);
+  event.type =
+      key ? (down ? HOST_EVENT_KEY_DOWN : HOST_EVENT_KEY_UP) : (down ? HOST_EVENT_GAMEPAD_DOWN : HOST_EVENT_GAMEPAD_UP);
   event.window = window;
   event.dik = dik;
   event.pad = control;
@@ -69,13 +70,13 @@ void HostSetWindowIsDialog(HostWindow window, bool dialog) {
 uint8_t GamepadControlKey(GamepadControl control) {
   switch (control) {
     case GamepadControl::DPadLeft:
-    case GamepadControl::StickLeft: return 0xCB;   // left arrow: walk left
+    case GamepadControl::StickLeft: return 0xCB;  // left arrow: walk left
     case GamepadControl::DPadRight:
     case GamepadControl::StickRight: return 0xCD;  // right arrow: walk right
     case GamepadControl::A: return 0xC8;           // up arrow: a missile
     case GamepadControl::B:
-    case GamepadControl::X: return 0xD0;           // down arrow: fire breath
-    case GamepadControl::Start: return 0x3B;       // F1: a new game
+    case GamepadControl::X: return 0xD0;      // down arrow: fire breath
+    case GamepadControl::Start: return 0x3B;  // F1: a new game
     default: return 0;
   }
 }

@@ -6,12 +6,12 @@
 #include "platform/host/host.h"
 
 struct HostIndexedPicture {
-  const uint8_t* pixels = nullptr;   // palette indices, top row first
+  const uint8_t* pixels = nullptr;  // palette indices, top row first
   int width = 0;
   int height = 0;
-  int pitch = 0;                     // bytes from one row to the next
-  const uint32_t* palette = nullptr; // 256 entries, 0x00RRGGBB
-  uint64_t serial = 0;               // the same serial means the same picture as the last one
+  int pitch = 0;                      // bytes from one row to the next
+  const uint32_t* palette = nullptr;  // 256 entries, 0x00RRGGBB
+  uint64_t serial = 0;                // the same serial means the same picture as the last one
 };
 
 // Shows the picture in the window, scaled to fit it with its aspect kept; the window's

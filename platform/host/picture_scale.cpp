@@ -60,12 +60,11 @@ namespace {
 // The window pixels [first, last) along one axis whose taps reach picture pixels [from, to).
 void ReachAlong(const std::vector<ScaleTap>& taps, int from, int to, int& first, int& last) {
   // Both taps only grow along the axis.
-  first = static_cast<int>(std::partition_point(taps.begin(), taps.end(),
-                                                [&](const ScaleTap& t) { return t.second < from; }) -
-                           taps.begin());
-  last = static_cast<int>(std::partition_point(taps.begin(), taps.end(),
-                                               [&](const ScaleTap& t) { return t.first < to; }) -
-                          taps.begin());
+  first = static_cast<int>(
+      std::partition_point(taps.begin(), taps.end(), [&](const ScaleTap& t) { return t.second < from; }) -
+      taps.begin());
+  last = static_cast<int>(
+      std::partition_point(taps.begin(), taps.end(), [&](const ScaleTap& t) { return t.first < to; }) - taps.begin());
 }
 }  // namespace
 

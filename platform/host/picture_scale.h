@@ -29,8 +29,7 @@ std::vector<ScaleTap> ScaleTaps(int pictureSize, int size);
 // The blend of two pixels of four 8-bit channels each, b's share weight / 256.
 inline uint32_t MixPixels(uint32_t a, uint32_t b, uint32_t weight) {
   const uint32_t keep = 256 - weight;
-  const uint32_t evenBytes =
-      (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight + 0x00800080u) >> 8) & 0x00FF00FFu;
+  const uint32_t evenBytes = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight + 0x00800080u) >> 8) & 0x00FF00FFu;
   const uint32_t oddBytes =
       (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight + 0x00800080u) & 0xFF00FF00u;
   return evenBytes | oddBytes;
@@ -77,7 +76,10 @@ void PictureScaler::Draw(const PictureRect& area, uint32_t* target, ptrdiff_t pi
     const ScaleTap& tap = rows_[static_cast<size_t>(y - place_.y)];
     uint32_t* out = target + static_cast<ptrdiff_t>(y - area.y) * pitch;
     // Window rows go down in order: a picture row is scaled across once for all of them.
-    const int secondSlot = tap.weight == 0 ? -1 : scaledRow_[0] == tap.second ? 0 : scaledRow_[1] == tap.second ? 1 : -1;
+    const int secondSlot = tap.weight == 0               ? -1
+                           : scaledRow_[0] == tap.second ? 0
+                           : scaledRow_[1] == tap.second ? 1
+                                                         : -1;
     const int firstSlot = scaledRow_[0] == tap.first ? 0 : scaledRow_[1] == tap.first ? 1 : secondSlot == 0 ? 1 : 0;
     const uint32_t* a = ScaledRow(tap.first, firstSlot, left, area.w, fetch);
     if (tap.weight == 0) {

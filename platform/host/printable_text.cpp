@@ -45,8 +45,8 @@ std::string PrintableText(std::string_view text, size_t most) {
     const unsigned char byte = static_cast<unsigned char>(text[i]);
     const size_t length = CharacterLength(text, i);
     // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
-    const bool control = byte < 0x20 || byte == 0x7F ||
-                         (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
+    const bool control =
+        byte < 0x20 || byte == 0x7F || (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
     if (length == 0) {
       AppendEscaped(out, byte);
       i += 1;

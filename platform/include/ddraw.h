@@ -174,7 +174,7 @@ typedef struct _DDBLTFX {
 // ---- Callbacks
 
 typedef BOOL(FAR PASCAL* LPDDENUMCALLBACKEXA)(GUID FAR* lpGUID, LPSTR lpDriverDescription, LPSTR lpDriverName,
-                                             LPVOID lpContext, HMONITOR hm);
+                                              LPVOID lpContext, HMONITOR hm);
 typedef HRESULT(FAR PASCAL* LPDDENUMMODESCALLBACK2)(LPDDSURFACEDESC2 lpDDSurfaceDesc, LPVOID lpContext);
 
 #define DDENUMRET_CANCEL 0
@@ -211,8 +211,8 @@ struct IDirectDraw7 {
 struct IDirectDrawSurface7 {
   ULONG STDMETHODCALLTYPE AddRef();
   ULONG STDMETHODCALLTYPE Release();
-  HRESULT STDMETHODCALLTYPE Blt(LPRECT lpDestRect, LPDIRECTDRAWSURFACE7 lpDDSrcSurface, LPRECT lpSrcRect,
-                                DWORD dwFlags, LPDDBLTFX lpDDBltFx);
+  HRESULT STDMETHODCALLTYPE Blt(LPRECT lpDestRect, LPDIRECTDRAWSURFACE7 lpDDSrcSurface, LPRECT lpSrcRect, DWORD dwFlags,
+                                LPDDBLTFX lpDDBltFx);
   HRESULT STDMETHODCALLTYPE BltFast(DWORD dwX, DWORD dwY, LPDIRECTDRAWSURFACE7 lpDDSrcSurface, LPRECT lpSrcRect,
                                     DWORD dwTrans);
   HRESULT STDMETHODCALLTYPE Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride, DWORD dwFlags);

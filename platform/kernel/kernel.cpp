@@ -28,7 +28,7 @@ BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount) {
 namespace {
 SleepHook gSleepHook = nullptr;
 SleepCutShort gSleepCutShort = nullptr;
-}
+}  // namespace
 
 void SetSleepHook(SleepHook hook) { gSleepHook = hook; }
 void SetSleepCutShort(SleepCutShort cutShort) { gSleepCutShort = cutShort; }
@@ -50,7 +50,7 @@ void WINAPI Sleep(DWORD dwMilliseconds) {
 namespace {
 // The program has one thread, and the page's build no thread-local storage.
 DWORD gLastError = ERROR_SUCCESS;
-}
+}  // namespace
 
 DWORD WINAPI GetLastError(void) { return gLastError; }
 void WINAPI SetLastError(DWORD dwErrCode) { gLastError = dwErrCode; }

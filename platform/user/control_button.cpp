@@ -140,22 +140,16 @@ void Draw(HWND hwnd, const ButtonState& s, const Canvas& c) {
 MessageAnswer StateMessage(HWND hwnd, ButtonState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   const DWORD type = TypeOf(hwnd);
   switch (message) {
-    case WM_NCHITTEST:
-      return type == BS_GROUPBOX ? HTTRANSPARENT : HTCLIENT;
+    case WM_NCHITTEST: return type == BS_GROUPBOX ? HTTRANSPARENT : HTCLIENT;
     case WM_GETDLGCODE:
       if (type == BS_GROUPBOX) return DLGC_STATIC;
       if (IsRadio(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
       return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
-    case BM_GETCHECK:
-      return s.checked ? BST_CHECKED : BST_UNCHECKED;
-    case BM_SETCHECK:
-      SetChecked(hwnd, s, wParam == BST_CHECKED);
-      return 0;
+    case BM_GETCHECK: return s.checked ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK: SetChecked(hwnd, s, wParam == BST_CHECKED); return 0;
     case BM_GETSTATE:
       return (s.checked ? BST_CHECKED : 0) | (s.pushed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0);
-    case BM_SETSTATE:
-      SetPushed(hwnd, s, wParam != 0);
-      return 0;
+    case BM_SETSTATE: SetPushed(hwnd, s, wParam != 0); return 0;
     case BM_SETSTYLE:
       hwnd->style = (hwnd->style & ~static_cast<DWORD>(BS_TYPEMASK)) | (wParam & BS_TYPEMASK);
       if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
@@ -208,9 +202,7 @@ MessageAnswer PressMessage(HWND hwnd, ButtonState& s, UINT message, WPARAM wPara
 // The focus: its frame drawn, and a press under way ended when it goes.
 MessageAnswer FocusMessage(HWND hwnd, ButtonState& s, UINT message, WPARAM, LPARAM) {
   switch (message) {
-    case WM_SETFOCUS:
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
+    case WM_SETFOCUS: InvalidateRect(hwnd, nullptr, FALSE); return 0;
     case WM_KILLFOCUS:
       s.spaceDown = false;
       if (s.tracking) {

@@ -27,8 +27,8 @@ struct ComboState {
   int selected = CB_ERR;
   int droppedHeight = 0;  // the template's height: the field and its open list
   bool dropped = false;
-  int hot = 0;            // the highlighted item of the open list
-  int top = 0;            // the first item the open list shows
+  int hot = 0;                // the highlighted item of the open list
+  int top = 0;                // the first item the open list shows
   bool openingClick = false;  // the button that opened the list is still held
 };
 
@@ -430,9 +430,7 @@ MessageAnswer KeyMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, 
         code |= DLGC_WANTMESSAGE;
       return code;
     }
-    case WM_KEYDOWN:
-      KeyDown(hwnd, s, wParam);
-      return 0;
+    case WM_KEYDOWN: KeyDown(hwnd, s, wParam); return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_DOWN || wParam == VK_UP) {
         if (s.dropped) Close(hwnd, s, true);
@@ -480,9 +478,7 @@ MessageAnswer WindowMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wPara
       Close(hwnd, s, false);
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
-    case WM_SETFOCUS:
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
+    case WM_SETFOCUS: InvalidateRect(hwnd, nullptr, FALSE); return 0;
     case WM_ENABLE:
       if (!wParam) Close(hwnd, s, false);
       return 0;

@@ -21,7 +21,8 @@ void Canvas::Fill(RECT r, uint32_t color) const {
   const int right = std::min<int>(clip.right, r.right + origin.x);
   const int top = std::max<int>(clip.top, r.top + origin.y);
   const int bottom = std::min<int>(clip.bottom, r.bottom + origin.y);
-  for (int y = top; y < bottom; ++y) std::fill(pixels + y * pitch + left, pixels + y * pitch + std::max(left, right), color);
+  for (int y = top; y < bottom; ++y)
+    std::fill(pixels + y * pitch + left, pixels + y * pitch + std::max(left, right), color);
 }
 
 void Canvas::Pixel(int x, int y, uint32_t color) const { Fill({x, y, x + 1, y + 1}, color); }

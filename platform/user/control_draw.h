@@ -26,8 +26,8 @@ constexpr uint32_t kSelectionText = 0xFFFFFFFF;
 struct Canvas {
   uint32_t* pixels = nullptr;  // the whole picture, 0xAARRGGBB
   int width = 0, height = 0, pitch = 0;
-  POINT origin = {};           // where the control's client (0, 0) lies in the picture
-  RECT clip = {};              // picture pixels that may be drawn
+  POINT origin = {};  // where the control's client (0, 0) lies in the picture
+  RECT clip = {};     // picture pixels that may be drawn
 
   // The same picture for a child at (x, y) of this canvas's client area, clipped to its size.
   Canvas Child(int x, int y, int cx, int cy) const;

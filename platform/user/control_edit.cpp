@@ -115,7 +115,8 @@ void DeleteRange(HWND hwnd, EditState& s, size_t from, size_t to) {
 }
 
 void Copy(HWND hwnd, const EditState& s) {
-  if (SelStart(s) < SelEnd(s)) HostSetClipboardText(Utf8FromAnsi(hwnd->text.substr(SelStart(s), SelEnd(s) - SelStart(s))));
+  if (SelStart(s) < SelEnd(s))
+    HostSetClipboardText(Utf8FromAnsi(hwnd->text.substr(SelStart(s), SelEnd(s) - SelStart(s))));
 }
 
 void Paste(HWND hwnd, EditState& s) {
@@ -172,12 +173,8 @@ void KeyDown(HWND hwnd, EditState& s, WPARAM key) {
       else if (selection && !shift) MoveCaret(hwnd, s, SelEnd(s), false);
       else MoveCaret(hwnd, s, s.caret + 1, shift);
       break;
-    case VK_HOME:
-      MoveCaret(hwnd, s, 0, shift);
-      break;
-    case VK_END:
-      MoveCaret(hwnd, s, text.size(), shift);
-      break;
+    case VK_HOME: MoveCaret(hwnd, s, 0, shift); break;
+    case VK_END: MoveCaret(hwnd, s, text.size(), shift); break;
     case VK_DELETE:
       if (shift) SendMessageA(hwnd, WM_CUT, 0, 0);
       else if (selection) DeleteRange(hwnd, s, SelStart(s), SelEnd(s));
@@ -203,8 +200,7 @@ void KeyDown(HWND hwnd, EditState& s, WPARAM key) {
     case 'V':
       if (ctrl) SendMessageA(hwnd, WM_PASTE, 0, 0);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -270,9 +266,7 @@ MessageAnswer TextMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam, 
       if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelStart(s));
       if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelEnd(s));
       return MAKELONG(SelStart(s), SelEnd(s));
-    case EM_LIMITTEXT:
-      s.limit = wParam ? std::min<size_t>(wParam, kLargestLimit) : kLargestLimit;
-      return 0;
+    case EM_LIMITTEXT: s.limit = wParam ? std::min<size_t>(wParam, kLargestLimit) : kLargestLimit; return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(s.limit);
     default: return std::nullopt;
   }
@@ -285,9 +279,7 @@ MessageAnswer KeyMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam, L
       if (wParam >= 0x20 && wParam != 0x7F && wParam < 0x100)
         ReplaceSelection(hwnd, s, std::string(1, static_cast<char>(wParam)));
       return 0;
-    case WM_KEYDOWN:
-      KeyDown(hwnd, s, wParam);
-      return 0;
+    case WM_KEYDOWN: KeyDown(hwnd, s, wParam); return 0;
     default: return std::nullopt;
   }
 }
@@ -298,15 +290,9 @@ MessageAnswer ClipboardMessage(HWND hwnd, EditState& s, UINT message, WPARAM, LP
       Copy(hwnd, s);
       DeleteRange(hwnd, s, SelStart(s), SelEnd(s));
       return 0;
-    case WM_COPY:
-      Copy(hwnd, s);
-      return 0;
-    case WM_PASTE:
-      Paste(hwnd, s);
-      return 0;
-    case WM_CLEAR:
-      DeleteRange(hwnd, s, SelStart(s), SelEnd(s));
-      return 0;
+    case WM_COPY: Copy(hwnd, s); return 0;
+    case WM_PASTE: Paste(hwnd, s); return 0;
+    case WM_CLEAR: DeleteRange(hwnd, s, SelStart(s), SelEnd(s)); return 0;
     default: return std::nullopt;
   }
 }

@@ -27,14 +27,9 @@ void PaintTopLevel(HWND hwnd);
 template <typename Draw>
 LRESULT ControlDefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Draw draw) {
   switch (message) {
-    case WM_PAINT:
-      PaintTopLevel(hwnd);
-      return 0;
-    case kDrawControlMessage:
-      draw(*reinterpret_cast<const Canvas*>(wParam), static_cast<DrawPass>(lParam));
-      return 0;
-    default:
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_PAINT: PaintTopLevel(hwnd); return 0;
+    case kDrawControlMessage: draw(*reinterpret_cast<const Canvas*>(wParam), static_cast<DrawPass>(lParam)); return 0;
+    default: return DefWindowProcA(hwnd, message, wParam, lParam);
   }
 }
 // The top-left corner of a window's client area in its top-level window's client area.

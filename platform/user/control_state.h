@@ -43,6 +43,5 @@ LRESULT AnswerInGroups(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
   if (IgnoresKey(hwnd, message)) return 0;
   for (MessageGroup<State> group : groups)
     if (const MessageAnswer answer = group(hwnd, *s, message, wParam, lParam)) return *answer;
-  return ControlDefaultProc(hwnd, message, wParam, lParam,
-                            [&](const Canvas& c, DrawPass pass) { draw(*s, c, pass); });
+  return ControlDefaultProc(hwnd, message, wParam, lParam, [&](const Canvas& c, DrawPass pass) { draw(*s, c, pass); });
 }

@@ -63,17 +63,14 @@ MessageAnswer StaticMessage(HWND hwnd, StaticState& s, UINT message, WPARAM wPar
       // An icon static names its icon by its window text.
       if (IsIcon(hwnd) && !hwnd->text.empty()) SetIcon(hwnd, s, LoadIconA(hwnd->instance, hwnd->text.c_str()));
       return 0;
-    case WM_NCHITTEST:
-      return HTTRANSPARENT;
-    case WM_GETDLGCODE:
-      return DLGC_STATIC;
+    case WM_NCHITTEST: return HTTRANSPARENT;
+    case WM_GETDLGCODE: return DLGC_STATIC;
     case STM_SETICON: {
       HICON previous = s.icon;
       if (IsIcon(hwnd)) SetIcon(hwnd, s, reinterpret_cast<HICON>(wParam));
       return reinterpret_cast<LRESULT>(previous);
     }
-    case STM_GETICON:
-      return reinterpret_cast<LRESULT>(s.icon);
+    case STM_GETICON: return reinterpret_cast<LRESULT>(s.icon);
     default: return std::nullopt;
   }
 }

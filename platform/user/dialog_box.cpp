@@ -58,7 +58,8 @@ LRESULT CALLBACK DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   }
   switch (message) {
     case WM_CLOSE:
-      SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hwnd, IDCANCEL)));
+      SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(hwnd, IDCANCEL)));
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
@@ -67,20 +68,14 @@ LRESULT CALLBACK DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         RestoreFocus(hwnd, *s);
       }
       return 0;
-    case WM_SETFOCUS:
-      RestoreFocus(hwnd, *s);
-      return 0;
-    case WM_PAINT:
-      PaintTopLevel(hwnd);
-      return 0;
-    case DM_GETDEFID:
-      return s->defaultId ? MAKELONG(s->defaultId, DC_HASDEFID) : 0;
+    case WM_SETFOCUS: RestoreFocus(hwnd, *s); return 0;
+    case WM_PAINT: PaintTopLevel(hwnd); return 0;
+    case DM_GETDEFID: return s->defaultId ? MAKELONG(s->defaultId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
       s->defaultId = static_cast<int>(wParam);
       UpdateDefaultButton(hwnd);
       return TRUE;
-    default:
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+    default: return DefWindowProcA(hwnd, message, wParam, lParam);
   }
 }
 
@@ -212,7 +207,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND 
     }
     // A static that names its icon by number.
     if (item.text.isOrdinal && (itemStyle & SS_TYPEMASK) == SS_ICON && control->proc == StaticWindowProc)
-      SendMessageA(control, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(instance, MAKEINTRESOURCEA(item.text.ordinal))), 0);
+      SendMessageA(control, STM_SETICON,
+                   reinterpret_cast<WPARAM>(LoadIconA(instance, MAKEINTRESOURCEA(item.text.ordinal))), 0);
   }
 
   HWND first = NextTabStop(dialog, nullptr, false);

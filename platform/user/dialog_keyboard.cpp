@@ -151,12 +151,8 @@ bool DialogHandleMessage(HWND dialog, const MSG& msg) {
           // No control of the layer wants Tab for itself: it always moves the focus.
           MoveToTabStop(dialog, GetKeyState(VK_SHIFT) < 0);
           return true;
-        case VK_RETURN:
-          PressDefault(dialog);
-          return true;
-        case VK_ESCAPE:
-          Command(dialog, IDCANCEL);
-          return true;
+        case VK_RETURN: PressDefault(dialog); return true;
+        case VK_ESCAPE: Command(dialog, IDCANCEL); return true;
         default:
           if (!IsArrow(msg.wParam) || (code & DLGC_WANTARROWS)) return false;
           if (HWND focus = FocusIn(dialog)) MoveInGroup(focus, msg.wParam == VK_LEFT || msg.wParam == VK_UP);
@@ -178,7 +174,6 @@ bool DialogHandleMessage(HWND dialog, const MSG& msg) {
       ActOnMnemonic(dialog, static_cast<char>(msg.wParam));
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }

@@ -11,8 +11,8 @@ uint8_t VirtualKeyOfDik(uint8_t dik) {
       // 0x20
       'D', 'F', 'G', 'H', 'J', 'K', 'L', VK_OEM_1, VK_OEM_7, VK_OEM_3, VK_SHIFT, VK_OEM_5, 'Z', 'X', 'C', 'V',
       // 0x30
-      'B', 'N', 'M', VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_2, VK_SHIFT, VK_MULTIPLY, VK_MENU, VK_SPACE, VK_CAPITAL,
-      VK_F1, VK_F2, VK_F3, VK_F4, VK_F5,
+      'B', 'N', 'M', VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_2, VK_SHIFT, VK_MULTIPLY, VK_MENU, VK_SPACE, VK_CAPITAL, VK_F1,
+      VK_F2, VK_F3, VK_F4, VK_F5,
       // 0x40
       VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_NUMLOCK, VK_SCROLL, VK_NUMPAD7, VK_NUMPAD8, VK_NUMPAD9, VK_SUBTRACT,
       VK_NUMPAD4, VK_NUMPAD5, VK_NUMPAD6, VK_ADD, VK_NUMPAD1,
@@ -23,7 +23,7 @@ uint8_t VirtualKeyOfDik(uint8_t dik) {
     case 0x9D: return VK_CONTROL;  // right Ctrl
     case 0xB5: return VK_DIVIDE;
     case 0xB7: return VK_SNAPSHOT;
-    case 0xB8: return VK_MENU;     // right Alt
+    case 0xB8: return VK_MENU;  // right Alt
     case 0xC5: return VK_PAUSE;
     case 0xC7: return VK_HOME;
     case 0xC8: return VK_UP;

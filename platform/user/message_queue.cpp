@@ -34,9 +34,7 @@ BYTE gKeysDown[256] = {};
 // Text that comes while a key is down with Alt (and without Ctrl) is a system character.
 bool gTextIsSystem = false;
 
-DWORD MessageTime() {
-  return static_cast<DWORD>(HostClockCount() * 1000 / HostClockFrequency());
-}
+DWORD MessageTime() { return static_cast<DWORD>(HostClockCount() * 1000 / HostClockFrequency()); }
 
 void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const HostEvent* input = nullptr) {
   MSG msg = {};
@@ -138,28 +136,18 @@ void PostMouse(const HostEvent& event) {
 void OnHostEvent(const HostEvent& event, void*) {
   switch (event.type) {
     case HOST_EVENT_KEY_DOWN:
-    case HOST_EVENT_KEY_UP:
-      PostKey(event);
-      break;
+    case HOST_EVENT_KEY_UP: PostKey(event); break;
     case HOST_EVENT_GAMEPAD_DOWN:
-    case HOST_EVENT_GAMEPAD_UP:
-      PostGamepad(event);
-      break;
-    case HOST_EVENT_TEXT:
-      PostText(event);
-      break;
+    case HOST_EVENT_GAMEPAD_UP: PostGamepad(event); break;
+    case HOST_EVENT_TEXT: PostText(event); break;
     case HOST_EVENT_MOUSE_DOWN:
     case HOST_EVENT_MOUSE_UP:
-    case HOST_EVENT_MOUSE_MOVE:
-      PostMouse(event);
-      break;
+    case HOST_EVENT_MOUSE_MOVE: PostMouse(event); break;
     case HOST_EVENT_MOUSE_WHEEL:
       if (WindowOfHost(event.window)) PostToFocus(event, WM_MOUSEWHEEL, MAKEWPARAM(0, event.y * WHEEL_DELTA), 0, false);
       break;
     case HOST_EVENT_FOCUS_GAINED:
-    case HOST_EVENT_FOCUS_LOST:
-      gActivations.emplace_back(event.window, event.type == HOST_EVENT_FOCUS_GAINED);
-      break;
+    case HOST_EVENT_FOCUS_LOST: gActivations.emplace_back(event.window, event.type == HOST_EVENT_FOCUS_GAINED); break;
     case HOST_EVENT_CLOSE:
       if (HWND window = WindowOfHost(event.window)) Post(window, WM_CLOSE, 0, 0);
       break;
@@ -168,8 +156,7 @@ void OnHostEvent(const HostEvent& event, void*) {
       // quit, and a modal loop gives way to it.
       PostQuitMessage(event.exitCode);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -242,8 +229,7 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     }
     return TRUE;
   }
-  if (gQuitPosted && InRange(WM_QUIT, wMsgFilterMin, wMsgFilterMax) &&
-      (!hWnd || hWnd == reinterpret_cast<HWND>(-1))) {
+  if (gQuitPosted && InRange(WM_QUIT, wMsgFilterMin, wMsgFilterMax) && (!hWnd || hWnd == reinterpret_cast<HWND>(-1))) {
     *lpMsg = {};
     lpMsg->message = WM_QUIT;
     lpMsg->wParam = static_cast<WPARAM>(gQuitCode);
@@ -289,9 +275,15 @@ void WINAPI PostQuitMessage(int nExitCode) {
 SHORT WINAPI GetKeyState(int nVirtKey) {
   uint16_t mod = 0;
   switch (nVirtKey) {
-    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: mod = HOST_MOD_SHIFT; break;
-    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: mod = HOST_MOD_CTRL; break;
-    case VK_MENU: case VK_LMENU: case VK_RMENU: mod = HOST_MOD_ALT; break;
+    case VK_SHIFT:
+    case VK_LSHIFT:
+    case VK_RSHIFT: mod = HOST_MOD_SHIFT; break;
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL: mod = HOST_MOD_CTRL; break;
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU: mod = HOST_MOD_ALT; break;
     default: break;
   }
   const bool down = mod ? (gMessageMods & mod) != 0 : (gKeysDown[nVirtKey & 0xFF] & 0x80) != 0;

@@ -151,8 +151,9 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     WindowSystemStart();
   }
 
-  CREATESTRUCTA create = {lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
-                          static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
+  CREATESTRUCTA create = {
+      lpParam,      hInstance,   hMenu,    hWndParent, nHeight, nWidth, Y, X, static_cast<LONG>(dwStyle),
+      lpWindowName, lpClassName, dwExStyle};
   if (SendMessageA(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) == FALSE ||
       SendMessageA(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
     DestroyWindow(hwnd);
@@ -377,20 +378,12 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
   HWND__* window = WindowFromHandle(hWnd);
   if (!window) return 0;
   switch (Msg) {
-    case WM_NCCREATE:
-      return TRUE;
-    case WM_CLOSE:
-      DestroyWindow(hWnd);
-      return 0;
-    case WM_PAINT:
-      window->invalid = false;
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_NCHITTEST:
-      return HTCLIENT;
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(window->text.size());
+    case WM_NCCREATE: return TRUE;
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_PAINT: window->invalid = false; return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_NCHITTEST: return HTCLIENT;
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
     case WM_GETTEXT: {
       auto* buffer = reinterpret_cast<char*>(lParam);
       const size_t capacity = wParam;
@@ -412,7 +405,6 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       // Alt+F4 closes the window, as the system menu's Close does.
       if (wParam == VK_F4 && (lParam & (1 << 29))) SendMessageA(TopLevelOf(window), WM_CLOSE, 0, 0);
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }

@@ -151,8 +151,8 @@ TEST_F(EnemyTest, BitesOnlyWellInsideTheDragon) {
   struct Case {
     int x, direction, code;
   } cases[] = {
-      {400, Direction::Left, Enemy::kTouched}, {475, Direction::Left, Enemy::kTouched},
-      {399, Direction::Left, Enemy::kNothing}, {476, Direction::Left, Enemy::kNothing},
+      {400, Direction::Left, Enemy::kTouched},  {475, Direction::Left, Enemy::kTouched},
+      {399, Direction::Left, Enemy::kNothing},  {476, Direction::Left, Enemy::kNothing},
       {365, Direction::Right, Enemy::kTouched}, {440, Direction::Right, Enemy::kTouched},
       {364, Direction::Right, Enemy::kNothing}, {441, Direction::Right, Enemy::kNothing},
   };
@@ -170,11 +170,10 @@ TEST_F(EnemyTest, TheBossIsHitByAMissileCentreInsideItAndATopInItsUpperPart) {
   struct Case {
     int missileX, missileY, active, hit;
   } cases[] = {
-      {290, 130, 1, 1}, {289, 130, 1, 0},  // centre 300 and 299
-      {402, 130, 1, 1}, {403, 130, 1, 0},  // centre 412 and 413
-      {350, 100, 1, 1}, {350, 170, 1, 1},  // top edge range 100..170
-      {350, 99, 1, 0},  {350, 171, 1, 0},
-      {350, 130, 0, 0},  // an idle missile never hits
+      {290, 130, 1, 1}, {289, 130, 1, 0},                    // centre 300 and 299
+      {402, 130, 1, 1}, {403, 130, 1, 0},                    // centre 412 and 413
+      {350, 100, 1, 1}, {350, 170, 1, 1},                    // top edge range 100..170
+      {350, 99, 1, 0},  {350, 171, 1, 0}, {350, 130, 0, 0},  // an idle missile never hits
   };
   for (const Case& c : cases) {
     missile.Launch(Direction::Right, c.missileX, c.missileY);

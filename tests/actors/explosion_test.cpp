@@ -9,8 +9,9 @@
 #include "resources/resource.h"
 #include "tests/actors/actor_fixture.h"
 
-static_assert(offsetof(Explosion, active) < offsetof(Explosion, frame) && offsetof(Explosion, frame) < offsetof(Explosion, x) &&
-              offsetof(Explosion, x) < offsetof(Explosion, y) && offsetof(Explosion, y) < offsetof(Explosion, frames));
+static_assert(offsetof(Explosion, active) < offsetof(Explosion, frame) &&
+              offsetof(Explosion, frame) < offsetof(Explosion, x) && offsetof(Explosion, x) < offsetof(Explosion, y) &&
+              offsetof(Explosion, y) < offsetof(Explosion, frames));
 
 namespace {
 class ExplosionTest : public ActorTest {

@@ -15,8 +15,8 @@
 // initialisation, and the shutdown's deletion releases their sprites while the display
 // that made them still lives.
 TEST(GameObjects, MadeBeforeTheEntryAndDeletedWhileTheDisplayLives) {
-  const void* objects[] = {gPlayer, gLevelClock, gMissiles, gBomb, gEnemies,
-                           gBoss, gExplosions, gHitSound, gPointSound, gMissileSound};
+  const void* objects[] = {gPlayer, gLevelClock, gMissiles, gBomb,       gEnemies,
+                           gBoss,   gExplosions, gHitSound, gPointSound, gMissileSound};
   for (const void* object : objects) ASSERT_NE(object, nullptr);
   HeadlessReset();
   HWND window = MakePlainWindow("OBJECTSTEST");

@@ -45,7 +45,9 @@ class PlayerTest : public ActorTest {
 struct Pose {
   int x, facing, bodyFrame;
 };
-bool operator==(const Pose& a, const Pose& b) { return a.x == b.x && a.facing == b.facing && a.bodyFrame == b.bodyFrame; }
+bool operator==(const Pose& a, const Pose& b) {
+  return a.x == b.x && a.facing == b.facing && a.bodyFrame == b.bodyFrame;
+}
 std::ostream& operator<<(std::ostream& out, const Pose& p) {
   return out << "(x " << p.x << ", facing " << p.facing << ", frame " << p.bodyFrame << ")";
 }

@@ -9,7 +9,8 @@
 #include "game/sprite_frames.h"
 #include "tests/actors/missile_dragon_fixture.h"
 
-static_assert(offsetof(Projectile, x) < offsetof(Projectile, y) && offsetof(Projectile, y) < offsetof(Projectile, frame) &&
+static_assert(offsetof(Projectile, x) < offsetof(Projectile, y) &&
+              offsetof(Projectile, y) < offsetof(Projectile, frame) &&
               offsetof(Projectile, frame) < offsetof(Projectile, active) &&
               offsetof(Projectile, active) < offsetof(Projectile, direction) &&
               offsetof(Projectile, direction) < offsetof(Projectile, frames));
@@ -101,9 +102,9 @@ TEST_F(ProjectileTest, TheBombFallsOntoTheDragonOrPastIt) {
     bool hits;
     int lastY;
   } cases[] = {
-      {440, true, 405},  // centre 455
-      {385, true, 405},  // centre 400: the dragon's left edge counts
-      {485, true, 405},  // centre 500: and its right edge
+      {440, true, 405},   // centre 455
+      {385, true, 405},   // centre 400: the dragon's left edge counts
+      {485, true, 405},   // centre 500: and its right edge
       {384, false, 475},  // 475 + 28 is not less than 500: it leaves there
       {486, false, 475},
   };

@@ -4,20 +4,15 @@
 #include "resources/resource.h"
 
 const std::vector<Picture> kCatalogue = {
-    {IDB_MISSILE_LEFT, 20, 29, true},       {IDB_MISSILE_RIGHT, 20, 29, true},
-    {IDB_BOMB, 30, 28, true},               {IDB_WALKER_LEFT_SHUT, 60, 48, true},
-    {IDB_WALKER_LEFT_OPEN, 60, 48, true},   {IDB_WALKER_RIGHT_SHUT, 60, 48, true},
-    {IDB_WALKER_RIGHT_OPEN, 60, 48, true},  {IDB_BOSS_WINGS_UP, 112, 75, true},
-    {IDB_BOSS_WINGS_DOWN, 112, 75, true},   {IDB_DRAGON_LEFT_1, 100, 80, true},
-    {IDB_DRAGON_LEFT_2, 100, 80, true},     {IDB_DRAGON_RIGHT_1, 100, 80, true},
-    {IDB_DRAGON_RIGHT_2, 100, 80, true},    {IDB_FLAME_1, 32, 43, true},
-    {IDB_FLAME_2, 32, 43, true},            {IDB_FLAME_3, 32, 43, true},
-    {IDB_FLAME_4, 32, 43, true},            {IDB_EXPLOSION_1, 58, 52, true},
-    {IDB_EXPLOSION_2, 58, 52, true},        {IDB_EXPLOSION_3, 58, 52, true},
-    {IDB_EXPLOSION_4, 58, 52, true},        {IDB_EXPLOSION_5, 58, 52, true},
-    {IDB_EXPLOSION_6, 58, 52, true},        {IDB_GAME_OVER, 300, 200, false},
-    {IDB_NEXT_LEVEL, 300, 200, false},      {IDB_VICTORY, 300, 200, false},
-    {IDB_INTRO, 300, 200, false},
+    {IDB_MISSILE_LEFT, 20, 29, true},      {IDB_MISSILE_RIGHT, 20, 29, true},    {IDB_BOMB, 30, 28, true},
+    {IDB_WALKER_LEFT_SHUT, 60, 48, true},  {IDB_WALKER_LEFT_OPEN, 60, 48, true}, {IDB_WALKER_RIGHT_SHUT, 60, 48, true},
+    {IDB_WALKER_RIGHT_OPEN, 60, 48, true}, {IDB_BOSS_WINGS_UP, 112, 75, true},   {IDB_BOSS_WINGS_DOWN, 112, 75, true},
+    {IDB_DRAGON_LEFT_1, 100, 80, true},    {IDB_DRAGON_LEFT_2, 100, 80, true},   {IDB_DRAGON_RIGHT_1, 100, 80, true},
+    {IDB_DRAGON_RIGHT_2, 100, 80, true},   {IDB_FLAME_1, 32, 43, true},          {IDB_FLAME_2, 32, 43, true},
+    {IDB_FLAME_3, 32, 43, true},           {IDB_FLAME_4, 32, 43, true},          {IDB_EXPLOSION_1, 58, 52, true},
+    {IDB_EXPLOSION_2, 58, 52, true},       {IDB_EXPLOSION_3, 58, 52, true},      {IDB_EXPLOSION_4, 58, 52, true},
+    {IDB_EXPLOSION_5, 58, 52, true},       {IDB_EXPLOSION_6, 58, 52, true},      {IDB_GAME_OVER, 300, 200, false},
+    {IDB_NEXT_LEVEL, 300, 200, false},     {IDB_VICTORY, 300, 200, false},       {IDB_INTRO, 300, 200, false},
 };
 
 namespace {

@@ -115,7 +115,7 @@ TEST(Bitmaps, SpritesShowNoTransparentPixelsInsideTheFigure) {
 
 TEST(Bitmaps, RightFacingFramesMirrorTheLeftFacingOnes) {
   const std::pair<int, int> pairs[] = {
-      {IDB_MISSILE_LEFT, IDB_MISSILE_RIGHT},       {IDB_WALKER_LEFT_SHUT, IDB_WALKER_RIGHT_SHUT},
+      {IDB_MISSILE_LEFT, IDB_MISSILE_RIGHT},         {IDB_WALKER_LEFT_SHUT, IDB_WALKER_RIGHT_SHUT},
       {IDB_WALKER_LEFT_OPEN, IDB_WALKER_RIGHT_OPEN}, {IDB_DRAGON_LEFT_1, IDB_DRAGON_RIGHT_1},
       {IDB_DRAGON_LEFT_2, IDB_DRAGON_RIGHT_2},
   };
@@ -187,7 +187,8 @@ TEST(Screens, NextLevelKeepsTheBandForThePointsClear) {
 // frame inside the border: it ends black (the border), white, black (the frame).
 bool CrossesAFrame(const Rows& rows, int x, int y, int dx, int dy) {
   std::vector<bool> runs;  // black or not, one entry a run
-  for (; y >= 0 && y < static_cast<int>(rows.size()) && x >= 0 && x < static_cast<int>(rows[0].size()); x += dx, y += dy) {
+  for (; y >= 0 && y < static_cast<int>(rows.size()) && x >= 0 && x < static_cast<int>(rows[0].size());
+       x += dx, y += dy) {
     const bool black = rows[y][x] == kBlack;
     if (runs.empty() || runs.back() != black) runs.push_back(black);
   }

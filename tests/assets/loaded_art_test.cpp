@@ -14,7 +14,8 @@
 namespace {
 Rows AsRows(const std::vector<uint8_t>& pixels, int width) {
   Rows rows;
-  for (size_t at = 0; at + width <= pixels.size(); at += width) rows.emplace_back(pixels.begin() + at, pixels.begin() + at + width);
+  for (size_t at = 0; at + width <= pixels.size(); at += width)
+    rows.emplace_back(pixels.begin() + at, pixels.begin() + at + width);
   return rows;
 }
 

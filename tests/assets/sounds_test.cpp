@@ -36,12 +36,12 @@ TEST(Sounds, AreElevenKilohertzEightBitMonoPcm) {
     // The game reads the first chunk of the form as the format, whatever its name.
     EXPECT_EQ(std::string(at + 12, at + 16), "fmt ");
     EXPECT_EQ(Dword(at + 16), 16u);
-    EXPECT_EQ(Word(at + 20), 1);         // PCM
-    EXPECT_EQ(Word(at + 22), 1);         // mono
-    EXPECT_EQ(Dword(at + 24), 11025u);   // samples a second
-    EXPECT_EQ(Dword(at + 28), 11025u);   // bytes a second
-    EXPECT_EQ(Word(at + 32), 1);         // block alignment
-    EXPECT_EQ(Word(at + 34), 8);         // bits a sample
+    EXPECT_EQ(Word(at + 20), 1);        // PCM
+    EXPECT_EQ(Word(at + 22), 1);        // mono
+    EXPECT_EQ(Dword(at + 24), 11025u);  // samples a second
+    EXPECT_EQ(Dword(at + 28), 11025u);  // bytes a second
+    EXPECT_EQ(Word(at + 32), 1);        // block alignment
+    EXPECT_EQ(Word(at + 34), 8);        // bits a sample
     EXPECT_EQ(std::string(at + 36, at + 40), "data");
     const uint32_t samples = Dword(at + 40);
     ASSERT_LE(44u + samples, file.size());

@@ -87,8 +87,8 @@ TEST_F(LoaderTest, PaletteWithoutANameOrFromAMissingFileIsTheColorCube) {
     const struct {
       int index;
       PALETTEENTRY color;
-    } expected[] = {{0, {0, 0, 0, 0}},      {255, {255, 255, 255, 0}}, {224, {255, 0, 0, 0}},
-                    {28, {0, 255, 0, 0}},   {3, {0, 0, 255, 0}},       {73, {72, 72, 85, 0}}};
+    } expected[] = {{0, {0, 0, 0, 0}},    {255, {255, 255, 255, 0}}, {224, {255, 0, 0, 0}},
+                    {28, {0, 255, 0, 0}}, {3, {0, 0, 255, 0}},       {73, {72, 72, 85, 0}}};
     for (const auto& e : expected) EXPECT_TRUE(Same(entries[e.index], e.color)) << "entry " << e.index;
     for (int i = 0; i < 256; ++i) ASSERT_TRUE(Same(entries[i], Cube(i))) << i;
     palette->Release();

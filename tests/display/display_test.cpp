@@ -100,8 +100,7 @@ TEST_F(DisplayTest, AfterStartUpBothBuffersHoldTheWholeBackgroundInItsOwnPalette
   ASSERT_EQ(gPalette->GetEntries(0, 0, 256, entries.data()), DD_OK);
   for (int i = 0; i < 256; ++i) {
     const uint32_t c = TableColor(i);
-    ASSERT_EQ(RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue),
-              RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF))
+    ASSERT_EQ(RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue), RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF))
         << i;
   }
   IDirectDrawPalette* attached = nullptr;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-
 #include "display/display.h"
 #include "game/direction.h"
 #include "game/game_flow.h"
@@ -145,9 +144,10 @@ TEST_F(FlowTest, EachStepShowsThePointsAndTheBonusLeftThenTheFinalPoints) {
   HeadlessSetFrameHook(nullptr);
 
   const uint8_t white = 0xFF;  // the fill colour 0xFFFFFF at eight bits a pixel
-  const std::vector<std::string> steps = {
-      Format("Points: %4.1f + Time Bonus: %2.0f", 152.5, 3.4f), Format("Points: %4.1f + Time Bonus: %2.0f", 153.5, 2.4f),
-      Format("Points: %4.1f + Time Bonus: %2.0f", 154.5, 1.4f), Format("Points: %4.1f + Time Bonus: %2.0f", 155.5, 0.4f)};
+  const std::vector<std::string> steps = {Format("Points: %4.1f + Time Bonus: %2.0f", 152.5, 3.4f),
+                                          Format("Points: %4.1f + Time Bonus: %2.0f", 153.5, 2.4f),
+                                          Format("Points: %4.1f + Time Bonus: %2.0f", 154.5, 1.4f),
+                                          Format("Points: %4.1f + Time Bonus: %2.0f", 155.5, 0.4f)};
   EXPECT_EQ(steps[0], "Points: 152.5 + Time Bonus:  3");
   EXPECT_EQ(steps[3], "Points: 155.5 + Time Bonus:  0");
   // The next-level screen alone, then every step, then the final points in the

@@ -30,9 +30,7 @@ void GameTest::SetUp() {
   StartNewGame();
 }
 
-void GameTest::AdvanceSeconds(double seconds) {
-  HeadlessAdvanceMicroseconds(static_cast<uint64_t>(seconds * 1e6));
-}
+void GameTest::AdvanceSeconds(double seconds) { HeadlessAdvanceMicroseconds(static_cast<uint64_t>(seconds * 1e6)); }
 
 std::vector<uint8_t> GameTest::Region(IDirectDrawSurface7* surface, const RECT& rect) {
   DDSURFACEDESC2 desc;

@@ -12,7 +12,8 @@ constexpr double kMoment = 5.345;
 
 TEST(Golden, AFrameOfPlayLooksAsRecorded) {
   ReplayScript script = LoadReplayScript("first_level");
-  std::erase_if(script.actions, [](const ReplayAction& a) { return a.seconds > kMoment || a.kind == ReplayAction::End; });
+  std::erase_if(script.actions,
+                [](const ReplayAction& a) { return a.seconds > kMoment || a.kind == ReplayAction::End; });
   script.actions.push_back({kMoment, ReplayAction::Snapshot, 0});
   script.actions.push_back({kMoment + 0.001, ReplayAction::End, 0});
   const ReplayRecord r = RunReplay(script);

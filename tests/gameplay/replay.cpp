@@ -60,8 +60,9 @@ ReplayScript LoadReplayScript(const std::string& name) {
 
 ReplayRecord RunReplay(const ReplayScript& script, uint64_t counterOrigin) {
   ReplayRecord record;
-  const ChildRun run = RunSelfInChild({kReplayChildArgument}, {{"GORVIX_HEADLESS_CLOCK_ORIGIN", std::to_string(counterOrigin)}},
-                                      SerialiseReplayScript(script));
+  const ChildRun run =
+      RunSelfInChild({kReplayChildArgument}, {{"GORVIX_HEADLESS_CLOCK_ORIGIN", std::to_string(counterOrigin)}},
+                     SerialiseReplayScript(script));
   if (!run.started) {
     record.error = "no child process";
   } else if (!run.EndedNormally() || !DeserialiseReplay(run.bytes, record)) {

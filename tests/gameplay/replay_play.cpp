@@ -112,10 +112,8 @@ ReplayRecord PlayReplay(const ReplayScript& script, ReplayHost& host) {
         c.newGame = a.kind == ReplayAction::NewGame;
         c.levelBefore = gLevel;
         c.pointsBefore = gPlayer->Points();
-        if (c.newGame)
-          StartNewGame();
-        else
-          AdvanceLevel();
+        if (c.newGame) StartNewGame();
+        else AdvanceLevel();
         c.doneCount = Now() - start;
         c.levelAfter = gLevel;
         c.pointsAfter = gPlayer->Points();

@@ -64,14 +64,14 @@ struct TickRecord {
     bool operator==(const Blast&) const = default;
   };
   std::array<Blast, 10> explosions{};
-  uint64_t frameHash = 0;  // of the picture the tick's frame step presented
+  uint64_t frameHash = 0;          // of the picture the tick's frame step presented
   uint64_t textlessFrameHash = 0;  // of the same picture with its text areas blanked
   bool operator==(const TickRecord&) const = default;
 };
 
 // What the window's F1 or F7 did, seen right after it.
 struct CommandRecord {
-  uint64_t count = 0;  // before the command
+  uint64_t count = 0;      // before the command
   uint64_t doneCount = 0;  // after it (the time-bonus count blocks)
   bool newGame = false;
   int levelBefore = 0, levelAfter = 0;

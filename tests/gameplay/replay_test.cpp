@@ -209,7 +209,8 @@ TEST(Replay, TicksComeAtTheRateOfEachLevel) {
     uint64_t next = UINT64_MAX;
     for (const CommandRecord& c : r.commands)
       if (c.count > r.ticks[i].count) next = std::min(next, c.doneCount);
-    EXPECT_GE(r.ticks[i + 1].count, next) << "a tick after the game was over, at " << CountSeconds(r.ticks[i + 1].count);
+    EXPECT_GE(r.ticks[i + 1].count, next)
+        << "a tick after the game was over, at " << CountSeconds(r.ticks[i + 1].count);
   }
   EXPECT_EQ(deaths, 1u);
   EXPECT_EQ(r.ticks.back().dead, 1) << "level 3 ended the same way";

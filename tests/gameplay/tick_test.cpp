@@ -76,10 +76,8 @@ TEST_F(TickTest, WalkersEnterAtTheEdgeOfTheirSideAndTenIsTheMost) {
       ASSERT_EQ(AliveWalkers(), before + 1);
       const Enemy& w = gEnemies[spawn];
       EXPECT_EQ(w.Y(), 450);
-      if (w.direction == Direction::Left)
-        EXPECT_EQ(w.X(), 700 - 60 - 5);
-      else
-        EXPECT_EQ(w.X(), 100 + 5);
+      if (w.direction == Direction::Left) EXPECT_EQ(w.X(), 700 - 60 - 5);
+      else EXPECT_EQ(w.X(), 100 + 5);
     } else {
       EXPECT_EQ(AliveWalkers(), kEnemyCount);
       EXPECT_EQ(gEnemies[0].X(), 110 + 5) << "a full pool brings none in over a walker that is out";

@@ -35,8 +35,8 @@
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 
 namespace {
-constexpr uint8_t kEnd = 0xCF, kEnter = 0x1C, kEscape = 0x01, kBackspace = 0x0E, kF1 = 0x3B, kF7 = 0x41, kLeft = 0xCB, kDown = 0xD0,
-                  kD = 0x20;
+constexpr uint8_t kEnd = 0xCF, kEnter = 0x1C, kEscape = 0x01, kBackspace = 0x0E, kF1 = 0x3B, kF7 = 0x41, kLeft = 0xCB,
+                  kDown = 0xD0, kD = 0x20;
 constexpr uint64_t kMs = kHeadlessClockFrequency / 1000;
 
 // What a run of the program showed, gathered in the child and sent to the test.
@@ -45,17 +45,17 @@ struct Outcome {
   std::vector<std::string> boxes;  // "caption|text|owner"
   std::string errors;              // standard error
   bool gameWindowShown = false;
-  bool introShown = false;   // the intro screen was presented before the first game
-  int ticksAlive = 0;        // pumps seen while a game was played
+  bool introShown = false;  // the intro screen was presented before the first game
+  int ticksAlive = 0;       // pumps seen while a game was played
   float lowestPoints = 0;
   int highestLevel = 0;
   std::string nameInPlay;
   bool soundDeviceInPlay = false;
   bool objectsDeletedAtEnd = false;
-  double secondsAtEnd = 0;  // the virtual clock when WinMain returned
-  double secondsAtRequest = 0;  // and when the script asked the program to end
-  double secondsAtGame = 0;     // and when the game window was first shown
-  float lastPoints = 0;     // the points as last seen during the run
+  double secondsAtEnd = 0;            // the virtual clock when WinMain returned
+  double secondsAtRequest = 0;        // and when the script asked the program to end
+  double secondsAtGame = 0;           // and when the game window was first shown
+  float lastPoints = 0;               // the points as last seen during the run
   int leftmostX = 0, rightmostX = 0;  // where the dragon walked in play
   bool missileFlew = false;
   int lastX = 0;
@@ -94,7 +94,6 @@ void TypeTo(HWND window, const std::string& text, uint64_t at) {
     i += length;
   }
 }
-
 
 void ClickTo(HWND dialog, int id, uint64_t at) {
   HWND control = GetDlgItem(dialog, id);
@@ -138,9 +137,13 @@ struct Script {
 
 std::string Serialise(const Outcome& o) {
   std::ostringstream out;
-  out << o.exitCode << '\n' << o.gameWindowShown << ' ' << o.introShown << ' ' << o.ticksAlive << ' '
-      << o.lowestPoints << ' ' << o.highestLevel << ' ' << o.soundDeviceInPlay << ' ' << o.objectsDeletedAtEnd << ' ' << o.secondsAtEnd << ' ' << o.secondsAtRequest << ' ' << o.lastPoints << ' ' << o.leftmostX << ' ' << o.rightmostX << ' ' << o.missileFlew << ' ' << o.lastX << ' ' << o.secondsAtGame << '\n'
-      << o.nameInPlay << '\n' << o.boxes.size() << '\n';
+  out << o.exitCode << '\n'
+      << o.gameWindowShown << ' ' << o.introShown << ' ' << o.ticksAlive << ' ' << o.lowestPoints << ' '
+      << o.highestLevel << ' ' << o.soundDeviceInPlay << ' ' << o.objectsDeletedAtEnd << ' ' << o.secondsAtEnd << ' '
+      << o.secondsAtRequest << ' ' << o.lastPoints << ' ' << o.leftmostX << ' ' << o.rightmostX << ' ' << o.missileFlew
+      << ' ' << o.lastX << ' ' << o.secondsAtGame << '\n'
+      << o.nameInPlay << '\n'
+      << o.boxes.size() << '\n';
   for (const auto& b : o.boxes) out << b << '\n';
   out << o.errors;
   return out.str();
@@ -151,7 +154,8 @@ Outcome Deserialise(const std::string& text) {
   std::istringstream in(text);
   size_t boxes = 0;
   in >> o.exitCode >> o.gameWindowShown >> o.introShown >> o.ticksAlive >> o.lowestPoints >> o.highestLevel >>
-      o.soundDeviceInPlay >> o.objectsDeletedAtEnd >> o.secondsAtEnd >> o.secondsAtRequest >> o.lastPoints >> o.leftmostX >> o.rightmostX >> o.missileFlew >> o.lastX >> o.secondsAtGame;
+      o.soundDeviceInPlay >> o.objectsDeletedAtEnd >> o.secondsAtEnd >> o.secondsAtRequest >> o.lastPoints >>
+      o.leftmostX >> o.rightmostX >> o.missileFlew >> o.lastX >> o.secondsAtGame;
   in.ignore();
   std::getline(in, o.nameInPlay);
   in >> boxes;
@@ -317,7 +321,8 @@ TEST(Program, ExitInTheLauncherEndsWithZeroBeforeAnyGameWindow) {
 }
 
 TEST(Program, AMissingBackgroundEndsStartUpWithOneAndSaysWhere) {
-  const std::filesystem::path empty = std::filesystem::temp_directory_path() / ("gorvix-empty-" + std::to_string(getpid()));
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / ("gorvix-empty-" + std::to_string(getpid()));
   std::filesystem::create_directories(empty);
   Script script;
   script.before = [&] { std::filesystem::current_path(empty); };
@@ -343,7 +348,8 @@ TEST(Program, ARuntimeFileThatIsNoFileIsRefusedAtOnceAndSaidSo) {
       if (name == "background.bmp") {
         EXPECT_EQ(o.exitCode, 1);
         EXPECT_FALSE(o.gameWindowShown);
-        EXPECT_EQ(o.errors, "gorvix: " + where + ": needs an 800 \u00d7 600 BMP with 256 colours; this one is not a file\n");
+        EXPECT_EQ(o.errors,
+                  "gorvix: " + where + ": needs an 800 \u00d7 600 BMP with 256 colours; this one is not a file\n");
       } else {
         EXPECT_EQ(o.exitCode, 0) << o.errors;
         EXPECT_GT(o.ticksAlive, 0);
@@ -363,10 +369,10 @@ TEST(Program, ARuntimeFileThatCannotBeOpenedIsRefusedWithTheSystemsReason) {
       where = path;
       std::filesystem::permissions(path, std::filesystem::perms::none);
     });
-    const std::string said = "gorvix: " + where + (name == "background.bmp"
-                                                        ? " cannot be opened: access denied\n"
-                                                        : " could not be loaded (it cannot be opened: access denied); "
-                                                          "its effect stays silent\n");
+    const std::string said = "gorvix: " + where +
+                             (name == "background.bmp" ? " cannot be opened: access denied\n"
+                                                       : " could not be loaded (it cannot be opened: access denied); "
+                                                         "its effect stays silent\n");
     EXPECT_EQ(o.errors, said);
     EXPECT_EQ(o.exitCode, name == "background.bmp" ? 1 : 0);
   }
@@ -417,7 +423,7 @@ TEST(Program, ABackgroundTheGameCannotDrawEndsStartUpWithALineThatSaysWhy) {
   const struct {
     const char* what;
     std::vector<uint8_t> file;
-    const char* problem;  // null: the game starts
+    const char* problem;        // null: the game starts
     uint64_t sparseLength = 0;  // the file made this long with a hole after its bytes
   } cases[] = {
       {"8-bit, 800 x 600", good, nullptr},
@@ -433,7 +439,9 @@ TEST(Program, ABackgroundTheGameCannotDrawEndsStartUpWithALineThatSaysWhy) {
       {"a 12-byte header", core, "this one has a 12-byte header, not 40"},
       {"16 colours", bmp(800, 600, 8, 40, 16), "this one has 16 colours"},
       {"run-length compressed", compressed, "this one is compressed"},
-      {"not a BMP", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0, 0, 0, 0, 0}, "this one is not a BMP file"},
+      {"not a BMP",
+       {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0, 0, 0, 0, 0},
+       "this one is not a BMP file"},
       {"empty", {}, "this one is empty"},
       {"cut inside its header", cut(30), "this one is cut short"},
       // The rows of an 800 x 600 picture of 8 bits are 480 000 bytes, from byte 1078 on.
@@ -530,10 +538,14 @@ TEST(Program, AQuitSignalEndsTheProgramThroughItsShutdownFromEveryState) {
     State state;
     int signal;
   } cases[] = {
-      {"SIGTERM in the launcher", State::Launcher, SIGTERM}, {"SIGINT in the launcher", State::Launcher, SIGINT},
-      {"SIGHUP in the launcher", State::Launcher, SIGHUP},   {"SIGTERM at the intro", State::Intro, SIGTERM},
-      {"SIGTERM in play", State::Play, SIGTERM},             {"SIGINT in play", State::Play, SIGINT},
-      {"SIGHUP in play", State::Play, SIGHUP},               {"SIGTERM while the bonus counts", State::TimeBonusCount, SIGTERM},
+      {"SIGTERM in the launcher", State::Launcher, SIGTERM},
+      {"SIGINT in the launcher", State::Launcher, SIGINT},
+      {"SIGHUP in the launcher", State::Launcher, SIGHUP},
+      {"SIGTERM at the intro", State::Intro, SIGTERM},
+      {"SIGTERM in play", State::Play, SIGTERM},
+      {"SIGINT in play", State::Play, SIGINT},
+      {"SIGHUP in play", State::Play, SIGHUP},
+      {"SIGTERM while the bonus counts", State::TimeBonusCount, SIGTERM},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -575,9 +587,9 @@ TEST(Program, AQuitSignalEndsTheProgramThroughItsShutdownFromEveryState) {
 TEST(Program, AQuitWhileTheBonusCountsEndsItsWaitsAtOnce) {
   const struct {
     const char* name;
-    int signal;          // 0: the desktop's close of the game window
-    bool inFinalPause;   // else while the points are counted
-    bool f7Before;       // F7 pressed during the count, before the quit
+    int signal;         // 0: the desktop's close of the game window
+    bool inFinalPause;  // else while the points are counted
+    bool f7Before;      // F7 pressed during the count, before the quit
   } cases[] = {
       {"SIGTERM while counting", SIGTERM, false, false},
       {"SIGTERM in the final pause", SIGTERM, true, false},

@@ -51,7 +51,8 @@ TEST(CommandLine, HelpPrintsTheUsageOnStandardOutput) {
   }
   const std::string usage = Ask({"--help"}).out;
   // What it is, its keys and where its settings live.
-  for (const char* part : {"arcade game", "F7", "Alt+Enter", "Back, held 1 s", "~/.config/gorvix/window.conf", "--version"})
+  for (const char* part :
+       {"arcade game", "F7", "Alt+Enter", "Back, held 1 s", "~/.config/gorvix/window.conf", "--version"})
     EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 
@@ -67,10 +68,14 @@ TEST(CommandLine, AnythingElseIsTheUsageOnStandardErrorAndStatus2) {
     std::vector<const char*> arguments;
     const char* named;
   } cases[] = {
-      {{"--bogus"}, "--bogus"},         {{"-v"}, "-v"},
-      {{"play"}, "play"},               {{""}, ""},
-      {{"--help", "extra"}, "extra"},   {{"--version", "--help"}, "--help"},
-      {{"--HELP"}, "--HELP"},           {{"--version="}, "--version="},
+      {{"--bogus"}, "--bogus"},
+      {{"-v"}, "-v"},
+      {{"play"}, "play"},
+      {{""}, ""},
+      {{"--help", "extra"}, "extra"},
+      {{"--version", "--help"}, "--help"},
+      {{"--HELP"}, "--HELP"},
+      {{"--version="}, "--version="},
   };
   for (const auto& c : cases) {
     const Answer answer = Ask(c.arguments);

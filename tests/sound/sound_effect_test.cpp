@@ -44,7 +44,7 @@ TEST_F(SoundEffectTest, WaveFilesLoadOrAreRefusedAsTheirFormatSays) {
     std::string file;
     int result;
     DWORD sampleRate;
-    std::string samples;  // what the buffer then holds
+    std::string samples;            // what the buffer then holds
     const char* problem = nullptr;  // what a failed load says
   };
   const std::string ramp = Ramp(4000);

@@ -55,8 +55,7 @@ ChildRun RunInChild(const std::function<std::string()>& body) {
 }
 
 ChildRun RunSelfInChild(const std::vector<std::string>& arguments,
-                        const std::vector<std::pair<std::string, std::string>>& environment,
-                        const std::string& input) {
+                        const std::vector<std::pair<std::string, std::string>>& environment, const std::string& input) {
   ChildRun run;
   int in[2], out[2];
   if (pipe(in) != 0) return run;

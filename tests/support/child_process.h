@@ -23,8 +23,7 @@ ChildRun RunInChild(const std::function<std::string()>& body);
 // variables added, and `input` on its standard input; the child answers with
 // ExitChildWith, and the parent gets back those bytes.
 ChildRun RunSelfInChild(const std::vector<std::string>& arguments,
-                        const std::vector<std::pair<std::string, std::string>>& environment,
-                        const std::string& input);
+                        const std::vector<std::pair<std::string, std::string>>& environment, const std::string& input);
 
 // The child's side: all of its standard input.
 std::string ReadChildInput();

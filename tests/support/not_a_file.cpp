@@ -47,8 +47,8 @@ bool MakeNotAFile(const std::string& path, NotAFile kind) {
 bool WriteSparseFile(const std::string& path, const std::string& start, int64_t size) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool ok = write(fd, start.data(), start.size()) == static_cast<ssize_t>(start.size()) &&
-                  ftruncate(fd, size) == 0;
+  const bool ok =
+      write(fd, start.data(), start.size()) == static_cast<ssize_t>(start.size()) && ftruncate(fd, size) == 0;
   close(fd);
   return ok;
 }

@@ -14,7 +14,8 @@ PictureDifference ComparePictures(const Picture& a, const Picture& b, int tolera
       const uint32_t p = a.At(x, y), q = b.At(x, y);
       bool differs = false;
       for (int shift = 0; shift < 24; shift += 8)
-        differs = differs || std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > tolerance;
+        differs = differs ||
+                  std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > tolerance;
       if (!differs) continue;
       if (d.differing++ == 0) {
         d.firstX = d.left = d.right = x;

@@ -6,8 +6,8 @@
 
 struct PictureDifference {
   bool sameSize = true;
-  int differing = 0;     // pixels that differ
-  int firstX = -1;       // the first differing pixel in reading order
+  int differing = 0;  // pixels that differ
+  int firstX = -1;    // the first differing pixel in reading order
   int firstY = -1;
   int left = 0, top = 0, right = 0, bottom = 0;  // the box around every difference
   std::string Describe() const;

@@ -18,6 +18,6 @@ inline HWND MakePlainWindow(const char* className, const char* title = "Gorvix",
   wc.lpfnWndProc = PlainWindowProc;
   wc.lpszClassName = className;
   RegisterClassExA(&wc);
-  return CreateWindowExA(exStyle, className, title, WS_POPUP, 0, 0, width, height, nullptr, nullptr, GetModuleHandleA(nullptr),
-                         nullptr);
+  return CreateWindowExA(exStyle, className, title, WS_POPUP, 0, 0, width, height, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
 }

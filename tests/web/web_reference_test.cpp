@@ -74,7 +74,9 @@ TEST_F(WebReference, LauncherWithANameTypedAfterTwoTabs) {
 // the game's own font, white on the panel's black, in the program's code page, where a
 // letter beyond it reads as '?'.
 TEST(WebReferencePanel, TheNameTypedOnThePanel) {
-  const char* name = "J\xF6rg \xD1" "and\xFA ?";
+  const char* name =
+      "J\xF6rg \xD1"
+      "and\xFA ?";
   Picture shown;
   shown.width = 200;
   shown.height = kFontLineHeight;

@@ -87,8 +87,7 @@ std::string Describe(const TickRecord& t) {
   std::ostringstream s;
   s << "count " << t.count << " level " << t.level << " hits " << t.hitsLeft << " points " << t.points << " dead "
     << t.dead << " player " << t.playerX << "/" << t.playerFacing << "/" << t.playerFrame << "/" << t.flameFrame
-    << " boss " << t.bossX << "/" << t.bossDirection << " bomb " << t.bombActive << "@" << t.bombX << ","
-    << t.bombY;
+    << " boss " << t.bossX << "/" << t.bossDirection << " bomb " << t.bombActive << "@" << t.bombX << "," << t.bombY;
   for (const auto& w : t.walkers)
     if (w.alive) s << " walker " << w.x << "/" << w.direction;
   for (const auto& m : t.missiles)
@@ -128,7 +127,8 @@ TEST_P(WineReplay, TicksAndFramesMatchTheHeadlessHost) {
   for (size_t i = 0; i < std::min(ours.ticks.size(), theirs.ticks.size()); ++i)
     ASSERT_TRUE(SameTick(ours.ticks[i], theirs.ticks[i]))
         << "tick " << i << "\n  headless: " << Describe(ours.ticks[i]) << "\n  Wine:     " << Describe(theirs.ticks[i])
-        << "\n  pictures " << (ours.ticks[i].textlessFrameHash == theirs.ticks[i].textlessFrameHash ? "alike" : "differ");
+        << "\n  pictures "
+        << (ours.ticks[i].textlessFrameHash == theirs.ticks[i].textlessFrameHash ? "alike" : "differ");
   ASSERT_EQ(ours.ticks.size(), theirs.ticks.size()) << "ticks";
   EXPECT_TRUE(ours.commands == theirs.commands) << "F1 and F7";
   EXPECT_TRUE(ours.levelEnds == theirs.levelEnds) << "level ends";

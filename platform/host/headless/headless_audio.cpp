@@ -28,8 +28,8 @@ struct Output {
   HostAudioFormat format;
   HostAudioRender render = nullptr;
   void* context = nullptr;
-  uint64_t since = 0;     // the clock's count when pulling began
-  uint64_t pulled = 0;    // frames pulled since then
+  uint64_t since = 0;   // the clock's count when pulling began
+  uint64_t pulled = 0;  // frames pulled since then
   std::vector<float> scratch;
   bool stillPlaying = false;  // what the latest pull said
   bool lost = false;          // its server went away: what is pulled is heard nowhere

@@ -159,10 +159,8 @@ void HostSetCursorVisible(bool visible) { TheHost().cursorVisible = visible; }
 void HostSetTextField(HostWindow window, const void* field, bool present, int x, int y, int width, int height) {
   auto it = TheHost().windows.find(window);
   if (it == TheHost().windows.end()) return;
-  if (present)
-    it->second.textFields[field] = {x, y, width, height};
-  else
-    it->second.textFields.erase(field);
+  if (present) it->second.textFields[field] = {x, y, width, height};
+  else it->second.textFields.erase(field);
 }
 bool HeadlessCursorVisible() { return TheHost().cursorVisible; }
 

@@ -36,7 +36,8 @@ bool SameAsLast(const HeadlessFrame& last, HostWindow window, const HostIndexedP
     return false;
   for (int y = 0; y < picture.height; ++y)
     if (std::memcmp(&last.pixels[static_cast<size_t>(y) * picture.width],
-                    picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch, static_cast<size_t>(picture.width)) != 0)
+                    picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch,
+                    static_cast<size_t>(picture.width)) != 0)
       return false;
   return true;
 }
@@ -90,8 +91,7 @@ void HostFlipWait(uint64_t untilCount, bool) {
   TheRecorder().flipWaitTarget = untilCount;
   if (TheRecorder().sleeping && untilCount > HostClockCount())
     HeadlessSetClock(untilCount + TheRecorder().wakeLateness);
-  else
-    HeadlessAdvanceMicroseconds(kHeadlessFlipMicroseconds);
+  else HeadlessAdvanceMicroseconds(kHeadlessFlipMicroseconds);
 }
 
 bool HostFlipWaitsKeepTime() { return TheRecorder().waitsKeepTime; }

@@ -21,7 +21,7 @@ struct HeadlessFrame {
   HostWindow window = 0;
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels;         // palette indices, width * height, top row first
+  std::vector<uint8_t> pixels;          // palette indices, width * height, top row first
   std::array<uint32_t, 256> palette{};  // 0x00RRGGBB
 
   uint8_t IndexAt(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }

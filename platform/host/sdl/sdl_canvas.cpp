@@ -44,8 +44,8 @@ bool SdlCanvas::Begin(int pictureWidth, int pictureHeight) {
   // A whole scale the renderer makes exactly, pixel by pixel; between whole scales the
   // texture holds the picture enlarged to the next whole multiple, which the renderer
   // smooths down to the size (the same blend the window surface gets).
-  const bool whole = shown.w % pictureWidth == 0 && shown.h % pictureHeight == 0 &&
-                     shown.w / pictureWidth == shown.h / pictureHeight;
+  const bool whole =
+      shown.w % pictureWidth == 0 && shown.h % pictureHeight == 0 && shown.w / pictureWidth == shown.h / pictureHeight;
   const int across = whole ? pictureWidth : pictureWidth * ((shown.w + pictureWidth - 1) / pictureWidth);
   const int down = whole ? pictureHeight : pictureHeight * ((shown.h + pictureHeight - 1) / pictureHeight);
   if (!texture_ || across != width_ || down != height_) {
@@ -86,10 +86,8 @@ uint8_t* SdlCanvas::Lock(const PictureRect& bounds, int& pitch) {
 void SdlCanvas::Unlock() {
   if (!locked_) return;
   locked_ = false;
-  if (renderer_)
-    SDL_UnlockTexture(texture_);
-  else
-    SDL_UnlockSurface(surface_);
+  if (renderer_) SDL_UnlockTexture(texture_);
+  else SDL_UnlockSurface(surface_);
 }
 
 void SdlCanvas::Show(std::span<const PictureRect> areas) {

@@ -38,6 +38,4 @@ timespec SdlClockTime(uint64_t count) {
   return {static_cast<time_t>(at / kNanosecondsPerSecond), static_cast<long>(at % kNanosecondsPerSecond)};
 }
 
-void HostSleepMicroseconds(uint64_t microseconds) {
-  SDL_Delay(static_cast<Uint32>((microseconds + 999) / 1000));
-}
+void HostSleepMicroseconds(uint64_t microseconds) { SDL_Delay(static_cast<Uint32>((microseconds + 999) / 1000)); }

@@ -39,11 +39,11 @@ bool SdlEnsureVideo() {
     const char* driver = chosen ? asked : DesktopDriver();
     if (!chosen && driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     if (!driver || SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      if (chosen)
-        std::fprintf(stderr, "gorvix: cannot open the display: %s\n", SDL_GetError());
+      if (chosen) std::fprintf(stderr, "gorvix: cannot open the display: %s\n", SDL_GetError());
       else
-        std::fprintf(stderr, "gorvix: cannot open the display: no desktop found (DISPLAY and WAYLAND_DISPLAY name "
-                             "none that answers)\n");
+        std::fprintf(stderr,
+                     "gorvix: cannot open the display: no desktop found (DISPLAY and WAYLAND_DISPLAY name "
+                     "none that answers)\n");
       state = -1;
     } else {
       state = 1;

@@ -161,9 +161,7 @@ void Take(const SDL_Event& e) {
     case SDL_AUDIODEVICEREMOVED:
       if (!e.adevice.iscapture) SdlAudioDeviceRemoved(e.adevice.which);
       break;
-    default:
-      SdlGamepadEvent(e, FocusedWindow());
-      break;
+    default: SdlGamepadEvent(e, FocusedWindow()); break;
   }
 }
 }  // namespace

@@ -80,8 +80,7 @@ bool SdlGamepadEvent(const SDL_Event& event, HostWindow focus) {
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) HostGamepadStickX(focus, event.caxis.which, event.caxis.value);
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) HostGamepadStickY(focus, event.caxis.which, event.caxis.value);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -32,7 +32,8 @@ bool HostShowMessageBox(HostWindow owner, const char* caption, const char* text)
     // The program killed outright takes its box with it.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != program) EndBoxGroup(0);
-    _exit(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, record ? record->window : nullptr) == 0 ? 0 : 1);
+    _exit(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, record ? record->window : nullptr) == 0 ? 0
+                                                                                                                : 1);
   }
   int status = 1;
   if (box > 0) {

@@ -121,9 +121,8 @@ WindowSettings ReadWindowSettings(const std::string& path, bool* leaveAlone) {
 void FitWindowToDesktop(WindowSettings& settings, int usableWidth, int usableHeight, int pictureWidth,
                         int pictureHeight) {
   if (settings.width <= usableWidth && settings.height <= usableHeight) return;
-  const int scale = pictureWidth > 0 && pictureHeight > 0
-                        ? std::min(usableWidth / pictureWidth, usableHeight / pictureHeight)
-                        : 0;
+  const int scale =
+      pictureWidth > 0 && pictureHeight > 0 ? std::min(usableWidth / pictureWidth, usableHeight / pictureHeight) : 0;
   if (scale >= 1) {
     settings.width = pictureWidth * scale;
     settings.height = pictureHeight * scale;

@@ -48,7 +48,10 @@ struct Framing {
 // directly (its pixels blend byte by byte); any other is drawn as ARGB8888 and converted.
 struct SurfaceColors {
   bool direct = false;
-  uint32_t Map(uint32_t rgb) const { return direct ? opaque | ((rgb >> 16 & 0xFF) << red) | ((rgb >> 8 & 0xFF) << green) | ((rgb & 0xFF) << blue) : 0xFF000000u | rgb; }
+  uint32_t Map(uint32_t rgb) const {
+    return direct ? opaque | ((rgb >> 16 & 0xFF) << red) | ((rgb >> 8 & 0xFF) << green) | ((rgb & 0xFF) << blue)
+                  : 0xFF000000u | rgb;
+  }
   int red = 16, green = 8, blue = 0;
   uint32_t opaque = 0;
 };
@@ -109,8 +112,9 @@ bool DrawAreas(SdlCanvas& canvas, const SurfaceColors& colors, PictureScaler& sc
   if (!pixels) return false;
   const int bytes = canvas.Format().BytesPerPixel;
   for (const PictureRect& area : areas)
-    DrawArea(pixels + static_cast<ptrdiff_t>(area.y - bounds.y) * pitch + static_cast<ptrdiff_t>(area.x - bounds.x) * bytes,
-             pitch, canvas.Format(), colors, scaler, area, converted, fetch);
+    DrawArea(
+        pixels + static_cast<ptrdiff_t>(area.y - bounds.y) * pitch + static_cast<ptrdiff_t>(area.x - bounds.x) * bytes,
+        pitch, canvas.Format(), colors, scaler, area, converted, fetch);
   canvas.Unlock();
   return true;
 }
@@ -237,11 +241,11 @@ void HostPresentARGB(HostWindow window, const uint32_t* argb, int pitch) {
   const PictureRect place = canvas.Place();
   if (place.w < canvas.Width() || place.h < canvas.Height()) canvas.FillBorder();
   scaler.Prepare(width, height, place);
-  const bool drawn = DrawAreas(canvas, format, scaler, {&place, 1}, converted, [&](int row, int first, int count,
-                                                                                   uint32_t* out) {
-    const uint32_t* in = argb + static_cast<ptrdiff_t>(row) * pitch + first;
-    for (int x = 0; x < count; ++x) out[x] = format.Map(in[x] & 0xFFFFFF);
-  });
+  const bool drawn =
+      DrawAreas(canvas, format, scaler, {&place, 1}, converted, [&](int row, int first, int count, uint32_t* out) {
+        const uint32_t* in = argb + static_cast<ptrdiff_t>(row) * pitch + first;
+        for (int x = 0; x < count; ++x) out[x] = format.Map(in[x] & 0xFFFFFF);
+      });
   if (drawn) canvas.ShowAll();
 }
 
@@ -249,8 +253,7 @@ uint64_t HostPresentInterval(HostWindow window) {
   static RefreshCache cache;
   // The flip that asks has just read the clock.
   const uint64_t now = SdlLastClockReading();
-  if (cache.valid && cache.window == window &&
-      now - cache.checkedAt < HostClockFrequency() / kRefreshRechecksPerSecond)
+  if (cache.valid && cache.window == window && now - cache.checkedAt < HostClockFrequency() / kRefreshRechecksPerSecond)
     return cache.interval;
   int rate = kFallbackRefreshRate;
   if (SdlWindowRecord* record = SdlFindWindow(window)) {

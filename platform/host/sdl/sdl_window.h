@@ -12,9 +12,9 @@ struct SdlWindowRecord {
   SdlCanvas canvas;  // what its pictures are drawn into
   HostWindowDesc desc;
   bool fullscreen = false;
-  bool canToggle = false;  // Alt+Enter switches it between full screen and a window
-  bool remembers = false;  // the game's display: its mode and size are kept between runs
-  bool repaint = false;    // the desktop needs the whole window again
+  bool canToggle = false;        // Alt+Enter switches it between full screen and a window
+  bool remembers = false;        // the game's display: its mode and size are kept between runs
+  bool repaint = false;          // the desktop needs the whole window again
   bool focusComingBack = false;  // its focus left, and the desktop has already given it back
 };
 

@@ -134,7 +134,6 @@ bool HostWindowHasFocus(HostWindow window) {
   return record && (SDL_GetWindowFlags(record->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
-
 void HostSetWindowFullscreen(HostWindow window, bool fullscreen) {
   SdlWindowRecord* record = SdlFindWindow(window);
   if (!record) return;

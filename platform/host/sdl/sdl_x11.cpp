@@ -32,7 +32,13 @@ void SdlLeaveOutWindowMenu(SDL_Window* window) {
   Display* display;
   Window xwindow;
   if (!X11Of(window, display, xwindow)) return;
-  enum : unsigned long { kHintFunctions = 1, kHintDecorations = 2, kFunctionMove = 4, kDecorBorder = 2, kDecorTitle = 8 };
+  enum : unsigned long {
+    kHintFunctions = 1,
+    kHintDecorations = 2,
+    kFunctionMove = 4,
+    kDecorBorder = 2,
+    kDecorTitle = 8
+  };
   const unsigned long hints[5] = {kHintFunctions | kHintDecorations, kFunctionMove, kDecorBorder | kDecorTitle, 0, 0};
   const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   XChangeProperty(display, xwindow, property, property, 32, PropModeReplace,
@@ -71,8 +77,10 @@ bool SdlSetFullscreenState(SDL_Window* window, bool fullscreen) {
     unsigned long count, left;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(display, xwindow, state, 0, 64, False, XA_ATOM, &type, &format, &count, &left, &data) ==
-            Success && data) {
-      if (type == XA_ATOM && format == 32) atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
+            Success &&
+        data) {
+      if (type == XA_ATOM && format == 32)
+        atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
       XFree(data);
     }
     atoms.erase(std::remove(atoms.begin(), atoms.end(), full), atoms.end());

@@ -155,17 +155,10 @@ void HostPumpEvents() {
       case WEB_GAMEPAD_UP:
         HostGamepadControl(window, in.pad, static_cast<GamepadControl>(in.value), in.type == WEB_GAMEPAD_DOWN);
         continue;
-      case WEB_GAMEPAD_STICK:
-        HostGamepadStickX(window, in.pad, in.value);
-        continue;
-      case WEB_GAMEPAD_STICK_Y:
-        HostGamepadStickY(window, in.pad, in.value);
-        continue;
-      case WEB_GAMEPAD_REMOVED:
-        HostGamepadRemoved(window, in.pad);
-        continue;
-      default:
-        break;
+      case WEB_GAMEPAD_STICK: HostGamepadStickX(window, in.pad, in.value); continue;
+      case WEB_GAMEPAD_STICK_Y: HostGamepadStickY(window, in.pad, in.value); continue;
+      case WEB_GAMEPAD_REMOVED: HostGamepadRemoved(window, in.pad); continue;
+      default: break;
     }
     HostEvent out;
     out.type = static_cast<HostEventType>(in.type);

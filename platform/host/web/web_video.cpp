@@ -16,9 +16,9 @@ namespace {
 struct Shown {
   int width = 0, height = 0;
   uint32_t palette[256] = {};
-  uint32_t colours[256] = {};     // the palette as the canvas's pixels
-  std::vector<uint8_t> indices;   // what was last presented, row after row
-  std::vector<uint32_t> rgba;     // the same in colour: bytes R, G, B, A in memory
+  uint32_t colours[256] = {};    // the palette as the canvas's pixels
+  std::vector<uint8_t> indices;  // what was last presented, row after row
+  std::vector<uint32_t> rgba;    // the same in colour: bytes R, G, B, A in memory
 };
 
 std::map<HostWindow, Shown>& ShownPictures() {
@@ -80,7 +80,8 @@ void HostPresentIndexed(HostWindow window, const HostIndexedPicture& picture) {
     if (top < 0) top = y;
     bottom = y + 1;
   }
-  if (top >= 0) WebPresent(static_cast<int>(window), Bytes(shown.rgba), picture.width, picture.height, top, bottom - top);
+  if (top >= 0)
+    WebPresent(static_cast<int>(window), Bytes(shown.rgba), picture.width, picture.height, top, bottom - top);
 }
 
 void HostPresentARGB(HostWindow window, const uint32_t* argb, int pitch) {

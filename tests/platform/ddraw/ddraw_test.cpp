@@ -33,9 +33,7 @@ class DirectDrawTest : public ::testing::Test {
     if (display) display->Release();
     DestroyTestWindow(window);
   }
-  void MakeChain() {
-    ASSERT_EQ(CreateFlipChain(display, &primary, &back), DD_OK);
-  }
+  void MakeChain() { ASSERT_EQ(CreateFlipChain(display, &primary, &back), DD_OK); }
   DDSURFACEDESC2 PrimaryDesc() {
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof desc;
@@ -95,8 +93,8 @@ TEST_F(DirectDrawTest, WithoutAPaletteTheScreenShowsTheColourCube) {
   const struct {
     uint8_t index;
     uint32_t rgb;
-  } cases[] = {{0x00, 0x000000}, {0xFF, 0xFFFFFF}, {0xE0, 0xFF0000}, {0x1C, 0x00FF00}, {0x03, 0x0000FF},
-               {0x49, 0x484855}};  // 2, 2 and 1 of 7, 7 and 3
+  } cases[] = {{0x00, 0x000000}, {0xFF, 0xFFFFFF}, {0xE0, 0xFF0000},
+               {0x1C, 0x00FF00}, {0x03, 0x0000FF}, {0x49, 0x484855}};  // 2, 2 and 1 of 7, 7 and 3
   for (const auto& c : cases) {
     DDBLTFX fx = {};
     fx.dwSize = sizeof fx;
@@ -219,8 +217,8 @@ TEST_F(DirectDrawTest, CreateSurfaceRefusesWhatDirectDrawRefuses) {
        kSize, DDERR_INVALIDPARAMS},
       {"a primary with a size", DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_PRIMARYSURFACE, 8, 8, 0, kSize,
        DDERR_INVALIDPARAMS},
-      {"a flipping primary without back buffers", DDSD_CAPS, DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX,
-       0, 0, 0, kSize, DDERR_INVALIDCAPS},
+      {"a flipping primary without back buffers", DDSD_CAPS, DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX, 0,
+       0, 0, kSize, DDERR_INVALIDCAPS},
       {"a flipping primary that is not complex", DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
        DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP, 0, 0, 1, kSize, DDERR_INVALIDCAPS},
       {"a chain of no back buffers", DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
@@ -444,7 +442,8 @@ TEST_F(DirectDrawTest, WhatTheGameNeverDrawsWithIsUnsupportedInOneLine) {
       {"Blt with flags beyond a colour fill",
        [&] { return dest->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_KEYDESTOVERRIDE, &fx); }},
       {"Blt from a surface (BltFast copies)", [&] { return dest->Blt(&big, src, nullptr, DDBLT_KEYSRC, nullptr); }},
-      {"BltFast with a destination colour key", [&] { return dest->BltFast(0, 0, src, nullptr, DDBLTFAST_DESTCOLORKEY); }},
+      {"BltFast with a destination colour key",
+       [&] { return dest->BltFast(0, 0, src, nullptr, DDBLTFAST_DESTCOLORKEY); }},
       {"BltFast within one surface", [&] { return dest->BltFast(4, 4, dest, &same, DDBLTFAST_WAIT); }},
       {"a destination colour key", [&] { return dest->SetColorKey(DDCKEY_DESTBLT, &key); }},
       {"a colour key range", [&] { return src->SetColorKey(DDCKEY_SRCBLT | DDCKEY_COLORSPACE, &range); }},
@@ -847,10 +846,8 @@ TEST_F(DirectDrawTest, AFlipThatWokeLateForAPictureKeepsItsPace) {
     ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
     const uint64_t next = DirectDrawPictureExpected(display) - HostClockCount();
-    if (c.earlier)
-      EXPECT_LT(next, pause);
-    else
-      EXPECT_EQ(next, pause);
+    if (c.earlier) EXPECT_LT(next, pause);
+    else EXPECT_EQ(next, pause);
     at = HostClockCount() + 40 * kMs;
   }
   HeadlessSayFlipWaitsKeepTime(false);
@@ -933,8 +930,8 @@ TEST_F(DirectDrawTest, DisplayModesAreReportedOnceEach) {
   std::vector<std::string> modes;
   auto collect = [](LPDDSURFACEDESC2 desc, LPVOID context) -> HRESULT {
     static_cast<std::vector<std::string>*>(context)->push_back(std::to_string(desc->dwWidth) + "x" +
-                                                              std::to_string(desc->dwHeight) + "x" +
-                                                              std::to_string(desc->ddpfPixelFormat.dwRGBBitCount));
+                                                               std::to_string(desc->dwHeight) + "x" +
+                                                               std::to_string(desc->ddpfPixelFormat.dwRGBBitCount));
     return DDENUMRET_OK;
   };
   ASSERT_EQ(display->EnumDisplayModes(0, nullptr, &modes, collect), DD_OK);
@@ -973,8 +970,9 @@ TEST(DirectDrawDrivers, ThePrimaryDriverComesFirstWithoutAGuidThenOnePerFurtherD
     static_cast<std::vector<Driver>*>(context)->push_back({guid != nullptr, guid ? *guid : GUID{}, description});
     return TRUE;
   };
-  ASSERT_EQ(DirectDrawEnumerateExA(collect, &drivers, DDENUM_ATTACHEDSECONDARYDEVICES |
-                                                         DDENUM_DETACHEDSECONDARYDEVICES | DDENUM_NONDISPLAYDEVICES),
+  ASSERT_EQ(DirectDrawEnumerateExA(
+                collect, &drivers,
+                DDENUM_ATTACHEDSECONDARYDEVICES | DDENUM_DETACHEDSECONDARYDEVICES | DDENUM_NONDISPLAYDEVICES),
             DD_OK);
   ASSERT_EQ(drivers.size(), 3u);
   EXPECT_FALSE(drivers[0].hasGuid);

@@ -85,7 +85,7 @@ TEST_F(DirectInputTest, OnlyTheSystemKeyboardExists) {
 TEST_F(DirectInputTest, TakesOnlyTheKeyboardFormatAndChecksItsSize) {
   DIDATAFORMAT format = c_dfDIKeyboard;
   EXPECT_EQ(keyboard->SetDataFormat(&format), DI_OK);  // a copy of the standard format is the standard format
-  format.dwSize = 24;  // a 32-bit program's size of the structure
+  format.dwSize = 24;                                  // a 32-bit program's size of the structure
   EXPECT_EQ(keyboard->SetDataFormat(&format), DIERR_INVALIDPARAM);
   format = c_dfDIKeyboard;
   format.dwDataSize = 16;

@@ -157,10 +157,10 @@ TEST_F(SoundTest, BuffersAreMadeOnlyFromADescriptionThatHolds) {
        },
        DSERR_INVALIDPARAM},
       {"an unknown flag", [](DSBUFFERDESC& d, WAVEFORMATEX&) { d.dwFlags |= 0x00100000; }, DSERR_INVALIDPARAM},
-      {"hardware and software",
-       [](DSBUFFERDESC& d, WAVEFORMATEX&) { d.dwFlags |= DSBCAPS_LOCHARDWARE; }, DSERR_INVALIDPARAM},
-      {"the primary buffer",
-       [](DSBUFFERDESC& d, WAVEFORMATEX&) { d.dwFlags = DSBCAPS_PRIMARYBUFFER; }, DSERR_UNSUPPORTED},
+      {"hardware and software", [](DSBUFFERDESC& d, WAVEFORMATEX&) { d.dwFlags |= DSBCAPS_LOCHARDWARE; },
+       DSERR_INVALIDPARAM},
+      {"the primary buffer", [](DSBUFFERDESC& d, WAVEFORMATEX&) { d.dwFlags = DSBCAPS_PRIMARYBUFFER; },
+       DSERR_UNSUPPORTED},
       {"3D", [](DSBUFFERDESC& d, WAVEFORMATEX&) { d.dwFlags |= DSBCAPS_CTRL3D; }, DSERR_UNSUPPORTED},
       {"volume and global focus",
        [](DSBUFFERDESC& d, WAVEFORMATEX&) { d.dwFlags |= DSBCAPS_CTRLVOLUME | DSBCAPS_GLOBALFOCUS; }, DS_OK},
@@ -421,8 +421,8 @@ TEST_F(SoundTest, SamplesAreInterpolatedBetweenTheirFrames) {
   ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
   HeadlessAdvanceMicroseconds(1'000);
   const std::vector<float>& out = HeadlessCapturedAudio();
-  const std::vector<float> expected = {0, 0.125f, 0.25f, 0.375f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.375f, -0.25f,
-                                       -0.125f, 0, 0, 0, 0, 0};
+  const std::vector<float> expected = {0,       0.125f, 0.25f,   0.375f, 0.5f, 0.25f, 0, -0.25f, -0.5f,
+                                       -0.375f, -0.25f, -0.125f, 0,      0,    0,     0, 0};
   ASSERT_GE(out.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << "frame " << i;
   buffer->Release();
@@ -440,10 +440,10 @@ TEST_F(SoundTest, SeveralBuffersSoundTogether) {
   ASSERT_EQ(low->Play(0, 0, 0), DS_OK);  // still sounding: nothing more
   HeadlessAdvanceMicroseconds(200'000);
   const std::vector<float>& out = HeadlessCapturedAudio();
-  EXPECT_FLOAT_EQ(out[(2205 - 1) * 2], 0.125f);           // the first alone
-  EXPECT_FLOAT_EQ(out[(2205 + 100) * 2], 0.375f);         // both
-  EXPECT_FLOAT_EQ(out[(4410 + 2205 - 100) * 2], 0.25f);   // the second alone
-  EXPECT_FLOAT_EQ(out[(4410 + 4410 + 100) * 2], 0.0f);    // both ended
+  EXPECT_FLOAT_EQ(out[(2205 - 1) * 2], 0.125f);          // the first alone
+  EXPECT_FLOAT_EQ(out[(2205 + 100) * 2], 0.375f);        // both
+  EXPECT_FLOAT_EQ(out[(4410 + 2205 - 100) * 2], 0.25f);  // the second alone
+  EXPECT_FLOAT_EQ(out[(4410 + 4410 + 100) * 2], 0.0f);   // both ended
   low->Release();
   high->Release();
 }
@@ -620,10 +620,12 @@ TEST_F(SoundTest, TheOutputRestsWhileTheWindowIsAwayAndNothingHeardPlays) {
       {"a normal buffer plays", [&] { normal->Play(0, 0, 0); }, false, 0.25f},
       {"the window goes away", [&] { focus(false); }, true, 0.0f},
       {"a buffer heard always plays", [&] { always->Play(0, 0, 0); }, false, 0.5f},
-      {"it has ended", [&] {
+      {"it has ended",
+       [&] {
          HeadlessAdvanceMicroseconds(100'000);
          EXPECT_FALSE(Playing(always));
-       }, true, 0.0f},
+       },
+       true, 0.0f},
       {"the window comes back", [&] { focus(true); }, false, 0.25f},
   };
   for (const Step& step : steps) {
@@ -649,8 +651,8 @@ TEST_F(SoundTest, BuffersMoveOnWhileTheOutputRests) {
   struct Case {
     const char* name;
     DWORD bytes;
-    bool playing;     // when the window comes back, 1.7 s after the start
-    DWORD position;   // then
+    bool playing;    // when the window comes back, 1.7 s after the start
+    DWORD position;  // then
   };
   const std::vector<Case> cases = {
       {"one second", 11025, false, 0},
@@ -682,9 +684,9 @@ TEST_F(SoundTest, BuffersMoveOnWhileTheOutputRests) {
     // What is heard from then on goes on from there: nothing of a finished effect.
     const size_t start = HeadlessCapturedAudio().size();
     HeadlessAdvanceMicroseconds(50'000);
-    EXPECT_EQ(Measure(std::vector<float>(HeadlessCapturedAudio().begin() + start, HeadlessCapturedAudio().end()), 2)
-                  .frames,
-              c.playing ? 2205u : 0u);
+    EXPECT_EQ(
+        Measure(std::vector<float>(HeadlessCapturedAudio().begin() + start, HeadlessCapturedAudio().end()), 2).frames,
+        c.playing ? 2205u : 0u);
     buffer->Release();
   }
 }
@@ -747,7 +749,8 @@ TEST_F(SoundTest, AnOutputLostMidPlayComesBackByItselfWhenItsServerDoes) {
     elapsed += milliseconds;
   };
   const auto heardFrom = [](size_t start) {
-    return std::vector<float>(HeadlessCapturedAudio().begin() + static_cast<long>(start), HeadlessCapturedAudio().end());
+    return std::vector<float>(HeadlessCapturedAudio().begin() + static_cast<long>(start),
+                              HeadlessCapturedAudio().end());
   };
   // Until the output is back, two seconds at most; how long it took.
   const auto comeBack = [&] {

@@ -43,8 +43,8 @@ TEST(Font, EveryPrintableCharacterHasItsOwnGlyphAndALineFitsThePanel) {
 TEST(Font, WidthsAreProportionalAndBoldIsWider) {
   EXPECT_LT(FontCharWidth('i'), FontCharWidth('m'));
   EXPECT_LT(FontCharWidth('l'), FontCharWidth('W'));
-  EXPECT_EQ(FontTextWidth("Level", -1), FontCharWidth('L') + FontCharWidth('e') * 2 + FontCharWidth('v') +
-                                            FontCharWidth('l'));
+  EXPECT_EQ(FontTextWidth("Level", -1),
+            FontCharWidth('L') + FontCharWidth('e') * 2 + FontCharWidth('v') + FontCharWidth('l'));
   EXPECT_EQ(FontTextWidth("Level", 2), FontCharWidth('L') + FontCharWidth('e'));
   for (int c = '!'; c <= '~'; ++c) {
     const unsigned char ch = static_cast<unsigned char>(c);
@@ -107,9 +107,7 @@ TEST(Font, DrawingIsClippedToTheBuffer) {
   const int width = 30, height = 8, border = 16, pitch = width + 2 * border;
   std::vector<uint32_t> memory(static_cast<size_t>(pitch) * (height + 2 * border), 0x11111111u);
   uint32_t* buffer = &memory[static_cast<size_t>(border) * pitch + border];
-  const struct {
-    int x, y;
-  } places[] = {{-5, -6}, {20, 3}, {-40, 0}, {0, 100}, {28, -11}};
+  const struct { int x, y; } places[] = {{-5, -6}, {20, 3}, {-40, 0}, {0, 100}, {28, -11}};
   int drawn = 0;
   for (const auto& p : places) {
     const int end = FontDrawText(buffer, width, height, pitch, p.x, p.y, "Wg@|", -1, 0xFFFF0000u);

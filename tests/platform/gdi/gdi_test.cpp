@@ -19,9 +19,8 @@
 
 namespace {
 // A 5 x 3 picture of distinct colours, as a table index per pixel.
-const std::vector<uint32_t> kColors = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
-                                       0xFF00FF, 0x00FFFF, 0xFFFFFF, 0x808080, 0x102030,
-                                       0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x123456, 0x654321};
+const std::vector<uint32_t> kColors = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+                                       0x808080, 0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x123456, 0x654321};
 uint32_t IndexAt(int x, int y) { return static_cast<uint32_t>((x + 5 * y) % 16); }
 
 BmpShape PictureShape(int bitCount, bool topDown, uint32_t headerSize) {
@@ -49,8 +48,8 @@ TEST(GdiBitmaps, EveryAcceptedLayoutLoadsFromAFileWithItsOwnColors) {
   for (int bits : {1, 4, 8, 24})
     for (bool topDown : {false, true})
       for (uint32_t header : {40u, 108u, 124u}) {
-        const std::string what = std::to_string(bits) + " bits, " + (topDown ? "top-down" : "bottom-up") +
-                                 ", header " + std::to_string(header);
+        const std::string what = std::to_string(bits) + " bits, " + (topDown ? "top-down" : "bottom-up") + ", header " +
+                                 std::to_string(header);
         const BmpShape shape = PictureShape(bits, topDown, header);
         ASSERT_TRUE(WriteFile("picture.bmp", BuildBmpFile(shape)));
         HBITMAP bitmap = static_cast<HBITMAP>(
@@ -143,8 +142,7 @@ TEST(GdiBitmaps, ResourcesLoadByIdAndScaleToTheAskedSize) {
 TEST(GdiObjects, ABitmapLivesInOneContextAndIsNotDeletedWhileSelected) {
   ScopedWorkDirectory work;
   ASSERT_TRUE(WriteFile("picture.bmp", BuildBmpFile(PictureShape(8, false, 40))));
-  HBITMAP bitmap =
-      static_cast<HBITMAP>(LoadImageA(nullptr, "picture.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, "picture.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
   HDC first = CreateCompatibleDC(nullptr);
   HDC second = CreateCompatibleDC(first);
   HGDIOBJ original = SelectObject(first, bitmap);
@@ -244,10 +242,8 @@ TEST_F(GdiSurfaceTest, PixelsTakeTheNearestPaletteColor) {
     uint8_t index;
     COLORREF shown;
   } cases[] = {
-      {RGB(250, 10, 10), 200, RGB(255, 0, 0)},
-      {RGB(0, 240, 20), 201, RGB(0, 255, 0)},
-      {RGB(100, 101, 99), 100, RGB(100, 100, 100)},
-      {RGB(0, 0, 0), 0, RGB(0, 0, 0)},
+      {RGB(250, 10, 10), 200, RGB(255, 0, 0)},      {RGB(0, 240, 20), 201, RGB(0, 255, 0)},
+      {RGB(100, 101, 99), 100, RGB(100, 100, 100)}, {RGB(0, 0, 0), 0, RGB(0, 0, 0)},
       {RGB(0, 0, 255), 85, RGB(85, 85, 85)},
   };
   for (const auto& c : cases) {
@@ -334,8 +330,8 @@ TEST_F(GdiSurfaceTest, StretchBltOfAnIndexedPictureKeepsOrMapsItsValues) {
   struct Case {
     const char* name;
     const std::vector<uint32_t>* colors;
-    int x, width, height;                // where it goes, 4 by 2 or stretched
-    std::vector<uint32_t> shown;         // the rows as they land, from x
+    int x, width, height;         // where it goes, 4 by 2 or stretched
+    std::vector<uint32_t> shown;  // the rows as they land, from x
   };
   // Stretched, each pixel shows the source pixel under its centre.
   const std::vector<Case> cases = {
@@ -344,8 +340,8 @@ TEST_F(GdiSurfaceTest, StretchBltOfAnIndexedPictureKeepsOrMapsItsValues) {
       {"twice as wide", &own, 3, 8, 2, {200, 200, 201, 201, 5, 5, 250, 250, 0, 0, 17, 17, 100, 100, 255, 255}},
       {"one and a half times as wide", &own, 3, 6, 2, {200, 201, 201, 5, 250, 250, 0, 17, 17, 100, 255, 255}},
       {"three quarters as wide", &own, 3, 3, 2, {200, 5, 250, 0, 100, 255}},
-      {"two and a half times as high", &own, 3, 4, 5,
-       {200, 201, 5, 250, 200, 201, 5, 250, 0, 17, 100, 255, 0, 17, 100, 255, 0, 17, 100, 255}},
+      {"two and a half times as high", &own, 3, 4, 5, {200, 201, 5, 250, 200, 201, 5, 250, 0,   17,
+                                                       100, 255, 0, 17,  100, 255, 0, 17,  100, 255}},
       {"half as high", &own, 3, 4, 1, {0, 17, 100, 255}},
       {"another palette", &reversed, 3, 4, 2, {55, 54, 250, 5, 255, 238, 155, 0}},
   };
@@ -407,10 +403,9 @@ TEST_F(GdiSurfaceTest, TextIsDrawnInTheTextColorOverATransparentOrOpaqueBackgrou
         ASSERT_EQ(p, 17) << x << "," << y;
         continue;
       }
-      const bool glyph = FontGlyphPixel(x - 2 < FontCharWidth('H', FontFace::Bold) ? 'H' : 'i', FontFace::Bold,
-                                        x - 2 < FontCharWidth('H', FontFace::Bold) ? x - 2
-                                                                                   : x - 2 - FontCharWidth('H', FontFace::Bold),
-                                        y - 3);
+      const bool glyph = FontGlyphPixel(
+          x - 2 < FontCharWidth('H', FontFace::Bold) ? 'H' : 'i', FontFace::Bold,
+          x - 2 < FontCharWidth('H', FontFace::Bold) ? x - 2 : x - 2 - FontCharWidth('H', FontFace::Bold), y - 3);
       ASSERT_EQ(p, glyph ? 0 : 255) << x << "," << y;
       (glyph ? ink : paper)++;
     }
@@ -445,10 +440,8 @@ TEST_F(GdiSurfaceTest, TextIsDrawnInTheTextColorOverATransparentOrOpaqueBackgrou
         for (int gx = 0; gx < advance; ++gx) {
           const int x = pen + gx, y = c.y + gy;
           if (x < 0 || x >= 40 || y < 0 || y >= 20) continue;
-          if (FontGlyphPixel(static_cast<unsigned char>(*ch), FontFace::Bold, gx, gy))
-            want[y * 40 + x] = c.ink;
-          else if (c.mode == OPAQUE)
-            want[y * 40 + x] = c.paper;
+          if (FontGlyphPixel(static_cast<unsigned char>(*ch), FontFace::Bold, gx, gy)) want[y * 40 + x] = c.ink;
+          else if (c.mode == OPAQUE) want[y * 40 + x] = c.paper;
         }
       pen += advance;
     }
@@ -472,8 +465,7 @@ TEST_F(GdiSurfaceTest, TextIsDrawnInTheTextColorOverATransparentOrOpaqueBackgrou
   testing::internal::CaptureStderr();
   EXPECT_FALSE(ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &box, "MMMM", 4, nullptr));
   EXPECT_FALSE(ExtTextOutA(dc, 0, 0, 0, nullptr, "MMMM", 4, advances));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "unsupported: ExtTextOutA with options, a rectangle or advances\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "unsupported: ExtTextOutA with options, a rectangle or advances\n");
   EXPECT_EQ(Pixels(), std::vector<uint8_t>(40 * 20, 17));
   SIZE size = {};
   ASSERT_TRUE(GetTextExtentPoint32A(dc, "Hi", 2, &size));

@@ -34,10 +34,10 @@ TEST_F(GamepadKeys, EachControlStandsForTheKeyTheGameKnows) {
     GamepadControl control;
     uint8_t key;
   } cases[] = {
-      {GamepadControl::DPadLeft, kLeft},   {GamepadControl::StickLeft, kLeft},  {GamepadControl::DPadRight, 0xCD},
-      {GamepadControl::StickRight, 0xCD},  {GamepadControl::A, kUp},            {GamepadControl::B, kDown},
-      {GamepadControl::X, kDown},          {GamepadControl::Start, kF1},        {GamepadControl::Back, 0},
-      {GamepadControl::DPadUp, 0},         {GamepadControl::DPadDown, 0},       {GamepadControl::StickUp, 0},
+      {GamepadControl::DPadLeft, kLeft},  {GamepadControl::StickLeft, kLeft}, {GamepadControl::DPadRight, 0xCD},
+      {GamepadControl::StickRight, 0xCD}, {GamepadControl::A, kUp},           {GamepadControl::B, kDown},
+      {GamepadControl::X, kDown},         {GamepadControl::Start, kF1},       {GamepadControl::Back, 0},
+      {GamepadControl::DPadUp, 0},        {GamepadControl::DPadDown, 0},      {GamepadControl::StickUp, 0},
       {GamepadControl::StickDown, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(GamepadControlKey(c.control), c.key) << static_cast<int>(c.control);

@@ -80,9 +80,9 @@ TEST(HostKeymap, EveryKeyIsNamedOnceByEachHost) {
 TEST(HostKeymap, TheBrowsersNamesAreItsKeyCodes) {
   // A few by the names KeyboardEvent.code gives them.
   const std::pair<const char*, uint8_t> named[] = {
-      {"Escape", 0x01}, {"F1", 0x3B}, {"F7", 0x41}, {"F12", 0x58}, {"ArrowUp", 0xC8}, {"ArrowDown", 0xD0},
-      {"ArrowLeft", 0xCB}, {"ArrowRight", 0xCD}, {"Tab", 0x0F}, {"Enter", 0x1C}, {"NumpadEnter", 0x9C},
-      {"Numpad8", 0x48}, {"KeyZ", 0x2C}, {"AltRight", 0xB8}};
+      {"Escape", 0x01},      {"F1", 0x3B},        {"F7", 0x41},         {"F12", 0x58},     {"ArrowUp", 0xC8},
+      {"ArrowDown", 0xD0},   {"ArrowLeft", 0xCB}, {"ArrowRight", 0xCD}, {"Tab", 0x0F},     {"Enter", 0x1C},
+      {"NumpadEnter", 0x9C}, {"Numpad8", 0x48},   {"KeyZ", 0x2C},       {"AltRight", 0xB8}};
   size_t count = 0;
   const HostKeyName* keys = HostKeyNames(&count);
   for (const auto& [code, dik] : named) {

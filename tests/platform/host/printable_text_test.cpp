@@ -18,8 +18,10 @@ TEST(PrintableText, EscapesWhatATerminalWouldActOnAndKeepsTheRest) {
       {"del\x7f", "del\\x7F"},
       {"unit\x1f sep", "unit\\x1F sep"},
       {"lead and del \xc3\x7f", "lead and del \\xC3\\x7F"},  // DEL is no continuation byte
-      {"c1 \xc2\x9b" "2J", "c1 \\xC2\\x9B2J"},      // U+009B, the eight-bit CSI
-      {"nbsp\xc2\xa0", "nbsp\xc2\xa0"},             // U+00A0 is a character
+      {"c1 \xc2\x9b"
+       "2J",
+       "c1 \\xC2\\x9B2J"},               // U+009B, the eight-bit CSI
+      {"nbsp\xc2\xa0", "nbsp\xc2\xa0"},  // U+00A0 is a character
       {"stray \x80 \xff", "stray \\x80 \\xFF"},
       {"cut \xe2\x82", "cut \\xE2\\x82"},
       {"overlong \xc0\xaf \xe0\x80\xaf", "overlong \\xC0\\xAF \\xE0\\x80\\xAF"},
@@ -36,5 +38,8 @@ TEST(PrintableText, ALongTextIsCutAtACharactersEndAndSaysItsLength) {
   EXPECT_EQ(PrintableText(std::string(100000, 'x'), 10), "xxxxxxxxxx\u2026 (100000 bytes)");
   EXPECT_EQ(PrintableText(std::string(10, 'x'), 10), "xxxxxxxxxx") << "as long as allowed: whole";
   // A two-byte letter that begins at the limit's last byte goes whole.
-  EXPECT_EQ(PrintableText("abc\xc3\xa9" "def", 4), "abc\xc3\xa9\u2026 (8 bytes)");
+  EXPECT_EQ(PrintableText("abc\xc3\xa9"
+                          "def",
+                          4),
+            "abc\xc3\xa9\u2026 (8 bytes)");
 }

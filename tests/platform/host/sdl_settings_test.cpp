@@ -345,14 +345,13 @@ TEST(WindowFit, ARememberedWindowLargerThanTheDesktopShrinksToIt) {
     int width, height, usableWidth, usableHeight;
     int fitWidth, fitHeight;
   } cases[] = {
-      {1000, 700, 1280, 800, 1000, 700},      // it fits: as it was
-      {1280, 800, 1280, 800, 1280, 800},      // exactly the desktop
-      {32768, 32768, 1280, 800, 800, 600},    // the largest whole scale that fits: 1
-      {32768, 32768, 1920, 1200, 1600, 1200}, // 2
-      {1700, 500, 1600, 1200, 1600, 1200},    // too wide only: a whole scale
-      {32768, 32768, 640, 480, 640, 480},     // not even scale 1 fits: as large as fits
-      {700, 32768, 640, 480, 640, 480},
-      {500, 32768, 640, 480, 500, 480},
+      {1000, 700, 1280, 800, 1000, 700},       // it fits: as it was
+      {1280, 800, 1280, 800, 1280, 800},       // exactly the desktop
+      {32768, 32768, 1280, 800, 800, 600},     // the largest whole scale that fits: 1
+      {32768, 32768, 1920, 1200, 1600, 1200},  // 2
+      {1700, 500, 1600, 1200, 1600, 1200},     // too wide only: a whole scale
+      {32768, 32768, 640, 480, 640, 480},      // not even scale 1 fits: as large as fits
+      {700, 32768, 640, 480, 640, 480},       {500, 32768, 640, 480, 500, 480},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " on " << c.usableWidth << " x "

@@ -17,12 +17,14 @@ TEST(CodePage, TypedTextBecomesTheCodePagesCharacters) {
       {"Zo\u00eb \u00c5ngstr\u00f6m", "Zo\xEB \xC5ngstr\xF6m"},
       {"\u00df\u00f1\u00e7\u00fe\u00ff", "\xDF\xF1\xE7\xFE\xFF"},
       {"\u20ac \u0153 \u0160 \u017e \u0178 \u2122 \u2026", "\x80 \x9C \x8A \x9E \x9F \x99 \x85"},
-      {"\u0151", "?"},           // Hungarian o with double acute: not in the code page
-      {"\u65e5\u672c", "??"},    // CJK
-      {"\U0001F600!", "?!"},     // beyond the basic plane
-      {"\xC3", "?"},             // cut short
-      {"\x80" "a", "?a"},        // a stray continuation byte
-      {"\xC0\xAF", "??"},        // an overlong slash
+      {"\u0151", "?"},         // Hungarian o with double acute: not in the code page
+      {"\u65e5\u672c", "??"},  // CJK
+      {"\U0001F600!", "?!"},   // beyond the basic plane
+      {"\xC3", "?"},           // cut short
+      {"\x80"
+       "a",
+       "?a"},              // a stray continuation byte
+      {"\xC0\xAF", "??"},  // an overlong slash
   };
   for (const auto& c : cases) EXPECT_EQ(AnsiFromUtf8(c.utf8), c.ansi) << c.utf8;
 }

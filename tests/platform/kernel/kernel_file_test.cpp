@@ -64,7 +64,8 @@ TEST(KernelFile, AFilesAttributesSayFolderDeviceOrFileAndAFailureSetsTheLastErro
   const struct {
     const char* path;
     DWORD error;
-  } missing[] = {{"missing.bin", ERROR_FILE_NOT_FOUND}, {"data.bin/inside", ERROR_PATH_NOT_FOUND},
+  } missing[] = {{"missing.bin", ERROR_FILE_NOT_FOUND},
+                 {"data.bin/inside", ERROR_PATH_NOT_FOUND},
                  {nullptr, ERROR_INVALID_PARAMETER}};
   for (const auto& c : missing) {
     SCOPED_TRACE(c.path ? c.path : "no path");

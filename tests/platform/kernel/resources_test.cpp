@@ -86,13 +86,20 @@ TEST(ResourceNameTest, MatchesAnIdByNumberOrByItsDigitsAndATextByItsLetters) {
     LPCSTR name;
     bool matches;
   } cases[] = {
-      {id117, MAKEINTRESOURCEA(117), true}, {id117, MAKEINTRESOURCEA(116), false},
-      {id117, "#117", true},                {id117, "#0117", true},
-      {id117, "#117x", false},              {id117, "#116", false},
-      {zero, "#0", true},                   {zero, "#", false},
-      {zero, "#x", false},                  {text, "bitmap", true},
-      {text, "BITMAPS", false},             {text, "BITMA", false},
-      {text, "#0", false},                  {text, MAKEINTRESOURCEA(0), false},
+      {id117, MAKEINTRESOURCEA(117), true},
+      {id117, MAKEINTRESOURCEA(116), false},
+      {id117, "#117", true},
+      {id117, "#0117", true},
+      {id117, "#117x", false},
+      {id117, "#116", false},
+      {zero, "#0", true},
+      {zero, "#", false},
+      {zero, "#x", false},
+      {text, "bitmap", true},
+      {text, "BITMAPS", false},
+      {text, "BITMA", false},
+      {text, "#0", false},
+      {text, MAKEINTRESOURCEA(0), false},
       {id117, "117", false},
   };
   for (const auto& c : cases)
@@ -129,7 +136,8 @@ TEST(ResourceFileTest, AnEntryOfAnyLengthIsFollowedByTheNextAfterItsPadding) {
     EXPECT_EQ(entries[0].name.id, 7) << length;
     EXPECT_EQ(std::vector<uint8_t>(entries[0].data, entries[0].data + entries[0].size), first) << length;
     EXPECT_EQ(entries[1].name.id, 8) << length;
-    EXPECT_EQ(std::vector<uint8_t>(entries[1].data, entries[1].data + entries[1].size), (std::vector<uint8_t>{1, 2, 3, 4}))
+    EXPECT_EQ(std::vector<uint8_t>(entries[1].data, entries[1].data + entries[1].size),
+              (std::vector<uint8_t>{1, 2, 3, 4}))
         << length;
   }
 }

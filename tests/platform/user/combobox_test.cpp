@@ -126,8 +126,8 @@ TEST_F(ComboBoxTest, FindStringMatchesPrefixesWithoutCaseFromTheItemAfterTheStar
       {0, "ap", 1},                        // the search starts after the item given
       {1, "AP", 0},                        // and wraps around to the start
       {3, "b", 2},
-      {5, "DATE", 5},                      // wrapping back to the start item itself
-      {99, "cherry", 4},                   // past the end: the whole list
+      {5, "DATE", 5},     // wrapping back to the start item itself
+      {99, "cherry", 4},  // past the end: the whole list
       {static_cast<WPARAM>(-1), "fig", CB_ERR},
       {static_cast<WPARAM>(-1), "bananas", CB_ERR},
   };
@@ -147,10 +147,11 @@ TEST_F(ComboBoxTest, AltAndAnArrowOpenAndCloseTheList) {
   auto dropped = [](bool open) {
     return [open](HWND dialog) { EXPECT_EQ(Send(dialog, CB_GETDROPPEDSTATE) != 0, open); };
   };
-  script.Then([](HWND dialog) {
-          AddFruit(dialog);
-          SetFocus(GetDlgItem(dialog, kListId));
-        })
+  script
+      .Then([](HWND dialog) {
+        AddFruit(dialog);
+        SetFocus(GetDlgItem(dialog, kListId));
+      })
       .Key(dik::kDown, HOST_MOD_ALT)
       .Then(dropped(true))
       .Key(dik::kUp, HOST_MOD_ALT)
@@ -163,10 +164,11 @@ TEST_F(ComboBoxTest, AltAndAnArrowOpenAndCloseTheList) {
 }
 
 TEST_F(ComboBoxTest, AClickOpensTheListAndAClickOnAnItemChoosesIt) {
-  script.Then([](HWND dialog) {
-          AddFruit(dialog);
-          Send(dialog, CB_SETCURSEL, 0);
-        })
+  script
+      .Then([](HWND dialog) {
+        AddFruit(dialog);
+        Send(dialog, CB_SETCURSEL, 0);
+      })
       .ClickOn(kListId)
       .Then([](HWND dialog) {
         EXPECT_TRUE(Send(dialog, CB_GETDROPPEDSTATE));
@@ -191,10 +193,11 @@ TEST_F(ComboBoxTest, AClickOpensTheListAndAClickOnAnItemChoosesIt) {
 }
 
 TEST_F(ComboBoxTest, KeysChooseAndOpenTheList) {
-  script.Then([](HWND dialog) {
-          AddFruit(dialog);
-          Send(dialog, CB_SETCURSEL, 0);
-        })
+  script
+      .Then([](HWND dialog) {
+        AddFruit(dialog);
+        Send(dialog, CB_SETCURSEL, 0);
+      })
       .Key(dik::kDown)  // closed, the arrows change the choice at once
       .Then([](HWND dialog) { EXPECT_EQ(Send(dialog, CB_GETCURSEL), 1); })
       .Key(dik::kEnd)
@@ -247,11 +250,12 @@ TEST_F(ComboBoxTest, TheListOpensAboveWhenTheDialogHasNoRoomBelow) {
 }
 
 TEST_F(ComboBoxTest, AGreyedListNeitherOpensNorShowsWhite) {
-  script.Then([](HWND dialog) {
-          AddFruit(dialog);
-          Send(dialog, CB_SETCURSEL, 0);
-          EnableWindow(List(dialog), FALSE);
-        })
+  script
+      .Then([](HWND dialog) {
+        AddFruit(dialog);
+        Send(dialog, CB_SETCURSEL, 0);
+        EnableWindow(List(dialog), FALSE);
+      })
       .ClickOn(kListId)
       .Key(dik::kDown)
       .Then([](HWND dialog) {
@@ -266,9 +270,10 @@ TEST_F(ComboBoxTest, AGreyedListNeitherOpensNorShowsWhite) {
 }
 
 TEST_F(ComboBoxTest, TheOpenListScrollsToShowTheHighlight) {
-  script.Then([](HWND dialog) {
-          for (int i = 0; i < 12; ++i) Add(dialog, ("Item " + std::string(1, static_cast<char>('A' + i))).c_str());
-        })
+  script
+      .Then([](HWND dialog) {
+        for (int i = 0; i < 12; ++i) Add(dialog, ("Item " + std::string(1, static_cast<char>('A' + i))).c_str());
+      })
       .Key(dik::kF4)
       .Key(dik::kEnd)
       .Then([](HWND dialog) {
@@ -291,10 +296,11 @@ TEST_F(ComboBoxTest, TheScrollBarsArrowsScrollTheOpenList) {
     return PixelAt(dialog, at.x + 2, at.y + FieldHeight(dialog) + 3) == classic::kSelection;  // left of the text
   };
   POINT downArrow = {};
-  script.Then([](HWND dialog) {
-          for (int i = 0; i < 12; ++i) Add(dialog, ("Item " + std::string(1, static_cast<char>('A' + i))).c_str());
-          Send(dialog, CB_SETCURSEL, 0);
-        })
+  script
+      .Then([](HWND dialog) {
+        for (int i = 0; i < 12; ++i) Add(dialog, ("Item " + std::string(1, static_cast<char>('A' + i))).c_str());
+        Send(dialog, CB_SETCURSEL, 0);
+      })
       .ClickOn(kListId)
       .Then([&](HWND dialog) {
         EXPECT_TRUE(topRowIsHighlighted(dialog));

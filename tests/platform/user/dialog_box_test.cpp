@@ -209,7 +209,8 @@ TEST_F(DialogBoxTest, AGamepadMovesAsTabAndShiftTabAndTheArrowsWithinAGroup) {
 // A presses the focused control as the space bar does; Start presses the dialog's
 // default button wherever the focus is; B, X and Back do nothing in a dialog.
 TEST_F(DialogBoxTest, AGamepadsAIsTheSpaceBarAndStartPressesTheDefaultButton) {
-  script.Pad(GamepadControl::A)  // PLAY has the focus
+  script
+      .Pad(GamepadControl::A)  // PLAY has the focus
       .Pad(GamepadControl::DPadDown)
       .Pad(GamepadControl::Start)  // EXIT has the focus and the frame, PLAY stays the default
       .Pad(GamepadControl::A)
@@ -253,7 +254,8 @@ TEST_F(DialogBoxTest, TabbingIntoAnEditFieldSelectsItsText) {
 
 TEST_F(DialogBoxTest, EnterPressesTheFramedButtonAndTheFrameFollowsTheFocus) {
   auto framed = [](HWND dialog, int id) { return (GetDlgItem(dialog, id)->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
-  script.Key(dik::kTab)  // EXIT takes the focus and the frame
+  script
+      .Key(dik::kTab)  // EXIT takes the focus and the frame
       .Then([&](HWND dialog) {
         EXPECT_TRUE(framed(dialog, IDC_EXIT));
         EXPECT_FALSE(framed(dialog, IDC_PLAY));
@@ -291,7 +293,8 @@ TEST_F(DialogBoxTest, EscapeAndTheDesktopsCloseBothSendCancel) {
 
 TEST_F(DialogBoxTest, SpaceAndClicksPressButtonsAndAPressDraggedOffIsNoClick) {
   HWND exitButton = nullptr;
-  script.Key(dik::kSpace)  // PLAY has the focus
+  script
+      .Key(dik::kSpace)  // PLAY has the focus
       .ClickOn(IDC_EXIT)
       .Then([&](HWND dialog) {
         EXPECT_EQ(FocusId(), IDC_EXIT) << "a clicked button takes the focus";
@@ -467,7 +470,8 @@ TEST_F(DialogBoxTest, WithoutADefaultButtonEnterSendsOk) {
 
 TEST_F(DialogBoxTest, EndingDuringInitDialogNeverShowsTheDialog) {
   const size_t windowsBefore = WindowTopLevels().size();
-  EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_LAUNCHER), nullptr, EndingDialogProc, 0), 42);
+  EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_LAUNCHER), nullptr, EndingDialogProc, 0),
+            42);
   EXPECT_EQ(WindowTopLevels().size(), windowsBefore) << "the dialog is destroyed";
   EXPECT_EQ(GetFocus(), nullptr);
 }
@@ -510,8 +514,8 @@ TEST_F(DialogBoxTest, AnOwnerTakesNoInputWhileItsDialogRuns) {
   wc.lpfnWndProc = DefWindowProcA;
   wc.lpszClassName = "DialogOwner";
   RegisterClassExA(&wc);
-  HWND owner = CreateWindowExA(0, "DialogOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
-                               nullptr);
+  HWND owner =
+      CreateWindowExA(0, "DialogOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(owner, nullptr);
   bool sawDisabled = false;
   SetDialogIdleHook([&](HWND dialog) {
@@ -574,8 +578,8 @@ TEST_F(DialogBoxTest, KeyStateAndAltCharactersFollowTheMessagesTaken) {
   };
   wc.lpszClassName = "KeyStateWindow";
   RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(0, "KeyStateWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND window =
+      CreateWindowExA(0, "KeyStateWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   HostEvent text;
   text.type = HOST_EVENT_TEXT;
@@ -652,8 +656,9 @@ TEST_F(DialogBoxTest, ClassNamesOfAnyCaseMakeTheSameDialog) {
     for (DialogItemTemplate& item : named.items) {
       std::string name =
           item.windowClass.isOrdinal ? PredefinedControlClass(item.windowClass.ordinal) : item.windowClass.text;
-      for (char& c : name) c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
-                                                       : std::tolower(static_cast<unsigned char>(c)));
+      for (char& c : name)
+        c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
+                                    : std::tolower(static_cast<unsigned char>(c)));
       item.windowClass = {};
       item.windowClass.text = name;
     }

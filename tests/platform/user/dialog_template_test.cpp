@@ -155,9 +155,9 @@ TEST(DialogTemplate, ReadsTheExtendedForm) {
   Writer w;
   w.Word(1);
   w.Word(0xFFFF);
-  w.Dword(0);                                    // help id
-  w.Dword(WS_EX_TOPMOST);                        // extended style
-  w.Dword(WS_POPUP | WS_CAPTION | DS_SETFONT);   // style
+  w.Dword(0);                                   // help id
+  w.Dword(WS_EX_TOPMOST);                       // extended style
+  w.Dword(WS_POPUP | WS_CAPTION | DS_SETFONT);  // style
   w.Word(2);
   for (int v : {5, 6, 100, 50}) w.Word(v);
   w.Word(0);

@@ -97,22 +97,39 @@ TEST_F(EditTest, KeysEditTheTextAroundTheCaret) {
       {"typing", [](DialogScript& s) { s.Type("abc"); }, "abc", {3, 3}},
       {"Home then typing", [](DialogScript& s) { s.Type("abc").Key(dik::kHome).Type("X"); }, "Xabc", {1, 1}},
       {"Left twice and Backspace",
-       [](DialogScript& s) { s.Type("abc").Key(dik::kLeft).Key(dik::kLeft).Key(dik::kBackspace); }, "bc", {0, 0}},
+       [](DialogScript& s) { s.Type("abc").Key(dik::kLeft).Key(dik::kLeft).Key(dik::kBackspace); },
+       "bc",
+       {0, 0}},
       {"Delete at the caret", [](DialogScript& s) { s.Type("abc").Key(dik::kHome).Key(dik::kDelete); }, "bc", {0, 0}},
-      {"Backspace at the start", [](DialogScript& s) { s.Type("ab").Key(dik::kHome).Key(dik::kBackspace); }, "ab", {0, 0}},
+      {"Backspace at the start",
+       [](DialogScript& s) { s.Type("ab").Key(dik::kHome).Key(dik::kBackspace); },
+       "ab",
+       {0, 0}},
       {"Delete at the end", [](DialogScript& s) { s.Type("ab").Key(dik::kDelete); }, "ab", {2, 2}},
       {"Shift+Home selects back to the start",
-       [](DialogScript& s) { s.Type("abc").Key(dik::kLeft).Key(dik::kHome, kShift); }, "abc", {0, 2}},
+       [](DialogScript& s) { s.Type("abc").Key(dik::kLeft).Key(dik::kHome, kShift); },
+       "abc",
+       {0, 2}},
       {"typing replaces the selection",
-       [](DialogScript& s) { s.Type("abcd").Key(dik::kLeft, kShift).Key(dik::kLeft, kShift).Type("Z"); }, "abZ", {3, 3}},
+       [](DialogScript& s) { s.Type("abcd").Key(dik::kLeft, kShift).Key(dik::kLeft, kShift).Type("Z"); },
+       "abZ",
+       {3, 3}},
       {"Left ends a selection at its start",
-       [](DialogScript& s) { s.Type("abcd").Key(dik::kHome, kShift).Key(dik::kLeft); }, "abcd", {0, 0}},
+       [](DialogScript& s) { s.Type("abcd").Key(dik::kHome, kShift).Key(dik::kLeft); },
+       "abcd",
+       {0, 0}},
       {"Ctrl+A then Delete empties the field",
-       [](DialogScript& s) { s.Type("abc").Key(dik::kA, kCtrl).Key(dik::kDelete); }, "", {0, 0}},
-      {"Ctrl+Left goes back a word", [](DialogScript& s) { s.Type("one two").Key(dik::kLeft, kCtrl).Type("X"); },
-       "one Xtwo", {5, 5}},
-      {"Shift+End selects to the end", [](DialogScript& s) { s.Type("abc").Key(dik::kHome).Key(dik::kEnd, kShift); },
-       "abc", {0, 3}},
+       [](DialogScript& s) { s.Type("abc").Key(dik::kA, kCtrl).Key(dik::kDelete); },
+       "",
+       {0, 0}},
+      {"Ctrl+Left goes back a word",
+       [](DialogScript& s) { s.Type("one two").Key(dik::kLeft, kCtrl).Type("X"); },
+       "one Xtwo",
+       {5, 5}},
+      {"Shift+End selects to the end",
+       [](DialogScript& s) { s.Type("abc").Key(dik::kHome).Key(dik::kEnd, kShift); },
+       "abc",
+       {0, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,19 +244,20 @@ TEST_F(EditTest, TheHostKnowsWhereTheFieldTakesTextWhileItLives) {
   HostWindow host = 0;
   const void* field = nullptr;
   const auto fields = [&]() -> const auto& { return HeadlessWindow(host)->textFields; };
-  script.Then([&](HWND dialog) {
-          host = WindowHost(dialog);
-          HWND edit = GetDlgItem(dialog, kEditId);
-          field = edit;
-          const POINT at = WindowOriginInTopLevel(edit);
-          ASSERT_EQ(fields().size(), 1u) << "the field, not the button";
-          const auto& f = fields().at(field);
-          EXPECT_EQ(f.x, at.x);
-          EXPECT_EQ(f.y, at.y);
-          EXPECT_EQ(f.width, edit->rect.right - edit->rect.left);
-          EXPECT_EQ(f.height, edit->rect.bottom - edit->rect.top);
-          EXPECT_GT(f.x, 0) << "inside the dialog, not at its corner";
-        })
+  script
+      .Then([&](HWND dialog) {
+        host = WindowHost(dialog);
+        HWND edit = GetDlgItem(dialog, kEditId);
+        field = edit;
+        const POINT at = WindowOriginInTopLevel(edit);
+        ASSERT_EQ(fields().size(), 1u) << "the field, not the button";
+        const auto& f = fields().at(field);
+        EXPECT_EQ(f.x, at.x);
+        EXPECT_EQ(f.y, at.y);
+        EXPECT_EQ(f.width, edit->rect.right - edit->rect.left);
+        EXPECT_EQ(f.height, edit->rect.bottom - edit->rect.top);
+        EXPECT_GT(f.x, 0) << "inside the dialog, not at its corner";
+      })
       .Key(dik::kTab)
       .Then([&](HWND) { EXPECT_EQ(fields().size(), 1u) << "with the button's keyboard too"; })
       .Then([&](HWND dialog) { DestroyWindow(GetDlgItem(dialog, kEditId)); })
@@ -340,13 +358,17 @@ TEST_F(EditTest, ClicksPlaceTheCaretAndShiftClicksSelect) {
     const int x = at.x + 3 + FontTextWidth("abc", 3);
     DialogScript::ClickAt(dialog, x, at.y + 8, 0);
   });
-  script.Then([](HWND dialog) { EXPECT_EQ(Selection(dialog), (std::pair<DWORD, DWORD>{3, 3})); })
+  script.Then([](HWND dialog) {
+          EXPECT_EQ(Selection(dialog), (std::pair<DWORD, DWORD>{3, 3}));
+        })
       .Then([](HWND dialog) {
         HWND edit = GetDlgItem(dialog, kEditId);
         const POINT at = WindowOriginInTopLevel(edit);
         DialogScript::ClickAt(dialog, at.x + 3 + FontTextWidth("abcdef", 6) + 20, at.y + 8, kShift);
       })
-      .Then([](HWND dialog) { EXPECT_EQ(Selection(dialog), (std::pair<DWORD, DWORD>{3, 6})); })
+      .Then([](HWND dialog) {
+        EXPECT_EQ(Selection(dialog), (std::pair<DWORD, DWORD>{3, 6}));
+      })
       .Type("!")
       .Then([](HWND dialog) { EXPECT_EQ(EditText(dialog), "abc!"); });
   Run();

@@ -73,8 +73,8 @@ TEST_F(MessageBoxTest, EachWayOfAnsweringEndsTheBox) {
     uint8_t key;
     uint16_t mods;
   };
-  for (const Answer& a : {Answer{"Space", dik::kSpace, 0}, Answer{"Escape", dik::kEscape, 0},
-                          Answer{"Alt+F4", dik::kF4, HOST_MOD_ALT}}) {
+  for (const Answer& a :
+       {Answer{"Space", dik::kSpace, 0}, Answer{"Escape", dik::kEscape, 0}, Answer{"Alt+F4", dik::kF4, HOST_MOD_ALT}}) {
     SCOPED_TRACE(a.what);
     script.Key(a.key, a.mods).Then([](HWND) { ADD_FAILURE() << "the box stayed up"; });
     EXPECT_EQ(Show(), IDOK);

@@ -380,7 +380,9 @@ TEST_F(WindowTest, TheProgramIconDecodesAtWindowSize) {
 
 TEST_F(WindowTest, IconImagesThatLieAboutTheirSizeAreRefused) {
   std::vector<uint8_t> image(40 + 16 * 4 + 32 * 16 + 32 * 4, 0);
-  auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) image[at + i] = static_cast<uint8_t>(v >> (8 * i)); };
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) image[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
   put32(0, 40);
   put32(4, 32);
   put32(8, 64);

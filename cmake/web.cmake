@@ -38,22 +38,27 @@ list(JOIN RUNTIME_FILES "\", \"" RUNTIME_FILE_LIST)
 set(SITE_JSON "{\"runtimeFiles\": [\"${RUNTIME_FILE_LIST}\"], \"stallSeconds\": 20}")
 set(SITE_PRELOADS "")
 string(APPEND SITE_PRELOADS "<link rel=\"preload\" href=\"gorvix.wasm\" as=\"fetch\" crossorigin>\n")
-# The page's modules too, all at once rather than each after the one that imports it
-# (the sound worklet is loaded by the sound output, once there is sound).
-file(GLOB PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${WEB_HOST_DIR}/page ${WEB_HOST_DIR}/page/*.js)
-set(PAGE_MODULES ${PAGE_FILES})
-list(REMOVE_ITEM PAGE_MODULES audio_worklet.js)
-foreach(name IN LISTS PAGE_MODULES)
-  string(APPEND SITE_PRELOADS "<link rel=\"modulepreload\" href=\"${name}\">\n")
-endforeach()
 configure_file(${WEB_HOST_DIR}/page/index.html ${GORVIX_SITE}/index.html @ONLY)
 configure_file(${WEB_HOST_DIR}/page/manifest.webmanifest.in ${GORVIX_SITE}/manifest.webmanifest @ONLY)
 # How to serve the site and play it, for whoever has the site without this repository.
 configure_file(${CMAKE_SOURCE_DIR}/packaging/web/README.txt.in ${GORVIX_SITE}/README.txt @ONLY)
 
-# The page's script modules, its style, the sound worklet, the icons and the licence, as they are.
+# The page's script modules joined into the one the site serves, page.js: on a slow link
+# each request and byte beside the program's delays it. The sound worklet, which the sound
+# output loads once there is sound, stays apart. The build stops on a module it cannot
+# join safely, or on a joined file that is no script.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(NODE NAMES node nodejs REQUIRED)
+file(GLOB PAGE_MODULES CONFIGURE_DEPENDS ${WEB_HOST_DIR}/page/*.js)
+add_custom_command(OUTPUT ${GORVIX_SITE}/page.js
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/join_modules.py ${WEB_HOST_DIR}/page
+          --entry main.js --apart audio_worklet.js --out ${GORVIX_SITE}/page.js
+  COMMAND ${NODE} --check ${GORVIX_SITE}/page.js
+  DEPENDS ${PAGE_MODULES} ${CMAKE_SOURCE_DIR}/tools/web/join_modules.py VERBATIM)
+
+# The page's style, the sound worklet, the icons and the licence, as they are.
 set(SITE_SOURCES)
-foreach(name IN LISTS PAGE_FILES ITEMS page.css)
+foreach(name audio_worklet.js page.css)
   list(APPEND SITE_SOURCES ${WEB_HOST_DIR}/page/${name} ${name})
 endforeach()
 foreach(size 192 512)
@@ -64,8 +69,8 @@ foreach(file IN LISTS RUNTIME_FILES)
 endforeach()
 # The licence, which the page links, beside it.
 list(APPEND SITE_SOURCES ${CMAKE_SOURCE_DIR}/LICENSE LICENSE.txt)
-set(SITE_COPIES)
-set(SITE_FILES index.html manifest.webmanifest README.txt gorvix.js gorvix.wasm)
+set(SITE_COPIES ${GORVIX_SITE}/page.js)
+set(SITE_FILES index.html manifest.webmanifest README.txt gorvix.js gorvix.wasm page.js)
 while(SITE_SOURCES)
   list(POP_FRONT SITE_SOURCES from name)
   add_custom_command(OUTPUT ${GORVIX_SITE}/${name}
@@ -81,7 +86,7 @@ endwhile()
 find_program(GZIP gzip REQUIRED)
 find_program(BROTLI brotli)
 set(SITE_COMPRESSED)
-foreach(name gorvix.js gorvix.wasm ${RUNTIME_FILES} ${PAGE_FILES} page.css index.html)
+foreach(name gorvix.js gorvix.wasm ${RUNTIME_FILES} page.js audio_worklet.js page.css index.html)
   set(commands COMMAND ${GZIP} -9 -n -k -f ${GORVIX_SITE}/${name})
   set(outputs ${GORVIX_SITE}/${name}.gz)
   if(BROTLI)

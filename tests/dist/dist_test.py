@@ -150,10 +150,13 @@ class Dist(unittest.TestCase):
             kept = {"index.html" if name == "./" else name
                     for name in re.findall(r"^  '([^']+)': '[0-9a-f]{64}',$", worker, re.M)}
             runtime = [f"resource/{n}" for n in os.listdir(os.path.join(ARGS.source, "resource"))]
+            # The page's modules joined into page.js, the sound worklet beside it; the modules
+            # themselves not (page.js holds them).
             page_folder = os.path.join(ARGS.source, "platform/host/web/page")
-            modules = [n for n in os.listdir(page_folder) if n.endswith(".js")]
+            modules = {f"gorvix/{n}" for n in os.listdir(page_folder) if n.endswith(".js")} - {"gorvix/audio_worklet.js"}
+            self.assertEqual(modules & files, set())
             self.assertLessEqual({"index.html", "README.txt", "LICENSE.txt", "gorvix.js", "gorvix.wasm", *runtime,
-                                  *modules}, kept)
+                                  "page.js", "audio_worklet.js"}, kept)
             copies = files - {f"gorvix/{name}" for name in kept | {"service_worker.js"}}
             of = {copy: re.fullmatch(r"gorvix/(.+)\.(?:gz|br)", copy) for copy in copies}
             self.assertEqual(sorted(c for c, m in of.items() if not m or m.group(1) not in kept), [])

@@ -415,8 +415,8 @@ test('a page that cannot load its program says why in its own words', async () =
       says: /^Gorvix stopped: gorvix\.wasm is damaged/ },
     { what: 'a missing gorvix.js', hidden: ['gorvix.js'],
       says: 'Gorvix stopped: could not load gorvix.js (404): the site is incomplete.' },
-    { what: 'a missing module of the page', hidden: ['keys.js'], again: false,
-      says: 'Gorvix stopped: could not load the page\'s script (main.js and its modules): the site is incomplete.' },
+    { what: 'a missing script of the page', hidden: ['page.js'], again: false,
+      says: 'Gorvix stopped: could not load the page\'s script (page.js): the site is incomplete.' },
   ];
   for (const { what, hidden = [], replaced = {}, says, again = true } of cases) {
     const o = await open(hidden, 1024, 768, null, { replaced });

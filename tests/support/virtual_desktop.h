@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/host/host.h"
+#include "tests/support/sdl_test_window.h"
 
 class VirtualDesktop {
  public:
@@ -43,12 +44,7 @@ class VirtualDesktop {
   HostWindow OpenWindow(const char* title) const {
     if (display_.empty()) return 0;
     setenv("DISPLAY", display_.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    HostWindowDesc desc;
-    desc.title = title;
-    desc.width = 64;
-    desc.height = 48;
-    return HostCreateWindow(desc);
+    return SdlTestWindow("x11", title);
   }
 
  private:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/host/sdl/sdl_window.h"
-#include "tests/support/sdl_dummy_window.h"
+#include "tests/support/sdl_test_window.h"
 
 namespace {
 void Record(const HostEvent& event, void* context) {

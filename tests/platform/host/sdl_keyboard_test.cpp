@@ -8,7 +8,7 @@
 #include <dinput.h>
 
 #include "platform/host/sdl/sdl_window.h"
-#include "tests/support/sdl_dummy_window.h"
+#include "tests/support/sdl_test_window.h"
 
 namespace {
 class SdlKeyboard : public ::testing::Test {

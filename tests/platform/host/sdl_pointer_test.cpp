@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/host/sdl/sdl_window.h"
-#include "tests/support/sdl_dummy_window.h"
+#include "tests/support/sdl_test_window.h"
 
 namespace {
 void Keep(const HostEvent& event, void* into) {

@@ -189,6 +189,42 @@ TEST_F(SdlPresent, APaletteChangeRedrawsUnchangedPixels) {
   ExpectShows(picture, 0, 0, 40, 20);
 }
 
+// A present with the palette unchanged draws only the rows that changed: a pixel the
+// test wrote into the surface far from the change stays, as the desktop's own would.
+// A palette change redraws it all in the new colours.
+TEST_F(SdlPresent, APresentDrawsOnlyWhatChangedUntilThePaletteChanges) {
+  Picture picture = OpenShowing(40, 20);
+  SDL_Surface* surface = Surface();
+  ASSERT_NE(surface, nullptr);
+  const auto pixel = [&](int x, int y) {
+    Uint32 value;
+    std::memcpy(&value,
+                static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel,
+                sizeof value);
+    return value;
+  };
+  const auto scribble = [&](int x, int y) {
+    const Uint32 marker = SDL_MapRGB(surface->format, 0x12, 0x34, 0x56);
+    std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel,
+                &marker, sizeof marker);
+    return marker;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const Uint32 marker = scribble(39, 19);
+    ++picture.at(0, 0);
+    Present(picture);
+    EXPECT_EQ(pixel(39, 19), marker) << "an unchanged row was drawn again";
+    ++picture.at(39, 19);
+    Present(picture);
+    ExpectShows(picture, 0, 0, 40, 20);
+  }
+  scribble(39, 19);
+  for (uint32_t& c : picture.palette) c ^= 0x102030;
+  Present(picture);
+  ExpectShows(picture, 0, 0, 40, 20);
+}
+
 // In steady play a present takes what changed and sends it without allocating: the
 // buffers of one present serve the next, scaled or not.
 TEST_F(SdlPresent, APresentInSteadyPlayAllocatesNothing) {

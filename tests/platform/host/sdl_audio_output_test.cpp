@@ -1,6 +1,6 @@
 // The SDL host's sound output as a device sees it, on SDL's disk audio driver, which
-// takes every format as it is asked for: what the host asks of the device, and an
-// output that was closed hearing nothing more of its device.
+// takes every format as it is asked for: what the host asks of the device, and which
+// removals of a device are the output's loss.
 #include <unistd.h>
 
 #include <atomic>
@@ -61,24 +61,37 @@ TEST_F(SdlAudioOutput, AsksTheDeviceForBlocksOf512StereoFramesAt48kHz) {
   EXPECT_EQ(pulls.otherSizes, 0);
 }
 
-// The removal of a device that the output no longer holds (an unplugging the desktop
-// said just before the game closed its output) is not taken for a loss of the output,
-// which would be said and would leave the next output pulled on the clock.
-TEST_F(SdlAudioOutput, AClosedOutputHearsNothingOfItsDevicesRemoval) {
-  Pulls first;
-  ASSERT_TRUE(HostOpenAudio(nullptr, Render, &first, nullptr));
-  AwaitPulls(first, 1);
-  HostCloseAudio();
-
+// Only the removal of the output's own device loses it: not a capture device's, and not
+// one that the output no longer holds (an unplugging the desktop said just before the
+// game closed its output), which would be said and would leave the next output pulled
+// on the clock.
+TEST_F(SdlAudioOutput, OnlyTheRemovalOfTheOutputsOwnDeviceLosesIt) {
   // Every id SDL gives an opened device, since the test cannot see which one it gave.
-  for (Uint32 id = 1; id <= 16; ++id) {
-    SDL_Event removed = {};
-    removed.type = SDL_AUDIODEVICEREMOVED;
-    removed.adevice.which = id;
-    removed.adevice.iscapture = 0;
-    ASSERT_EQ(SDL_PushEvent(&removed), 1) << SDL_GetError();
-  }
-  testing::internal::CaptureStderr();
-  HostPumpEventsNow();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const auto removeAll = [](bool capture) {
+    for (Uint32 id = 1; id <= 16; ++id) {
+      SDL_Event removed = {};
+      removed.type = SDL_AUDIODEVICEREMOVED;
+      removed.adevice.which = id;
+      removed.adevice.iscapture = capture ? 1 : 0;
+      ASSERT_EQ(SDL_PushEvent(&removed), 1) << SDL_GetError();
+    }
+  };
+  const auto said = [] {
+    testing::internal::CaptureStderr();
+    HostPumpEventsNow();
+    return testing::internal::GetCapturedStderr();
+  };
+  Pulls pulls;
+  ASSERT_TRUE(HostOpenAudio(nullptr, Render, &pulls, nullptr));
+  AwaitPulls(pulls, 1);
+  HostCloseAudio();
+  removeAll(false);
+  EXPECT_EQ(said(), "") << "a closed output";
+
+  ASSERT_TRUE(HostOpenAudio(nullptr, Render, &pulls, nullptr));
+  removeAll(true);
+  EXPECT_EQ(said(), "") << "capture devices";
+  removeAll(false);
+  EXPECT_EQ(said(), "gorvix: the sound output was lost (the default device); the game goes on without sound\n");
+  HostCloseAudio();
 }

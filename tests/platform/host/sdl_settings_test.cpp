@@ -250,9 +250,9 @@ TEST_F(SettingsFile, ASaveRemovesTheTemporariesOfKilledSavesAndNothingElse) {
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   // Names that are not a save's temporaries, and what is not a plain file.
-  const std::vector<std::string> others = {make("window.conf.bak"), make("window.conf.Ab12C"),
-                                           make("window.conf.Ab-2Cd"), make("window.conf.Ab12Cde"),
-                                           make("other.conf.Ab12Cd")};
+  const std::vector<std::string> others = {
+      make("window.conf.bak"),    make("window.conf.Ab12C"),   make("window.conf.Ab-2Cd"), make("window.conf.-b12Cd"),
+      make("window.conf.Ab12C-"), make("window.conf.Ab12Cde"), make("other.conf.Ab12Cd")};
   fs::create_directories(beside / "window.conf.Folder");
   const std::string target = make("elsewhere");
   fs::create_symlink(target, beside / "window.conf.Link12");

@@ -225,6 +225,25 @@ TEST_F(SdlPresent, APresentDrawsOnlyWhatChangedUntilThePaletteChanges) {
   ExpectShows(picture, 0, 0, 40, 20);
 }
 
+// An X server with a BGR visual gives a window surface with red at the bottom and blue
+// at the top, which the dummy driver never does: the test hands its surface that
+// format, and the picture must come out in its own colours all the same.
+TEST_F(SdlPresent, ASurfaceWithBlueAndRedTheOtherWayRoundShowsTheRightColours) {
+  Open(40, 20);
+  SDL_Surface* surface = Surface();
+  ASSERT_NE(surface, nullptr);
+  SDL_PixelFormat* const own = surface->format;
+  SDL_PixelFormat* const reversed = SDL_AllocFormat(SDL_PIXELFORMAT_BGR888);
+  ASSERT_NE(reversed, nullptr);
+  ASSERT_EQ(reversed->BytesPerPixel, own->BytesPerPixel);
+  surface->format = reversed;
+  Picture picture(40, 20);
+  Present(picture);
+  ExpectShows(picture, 0, 0, 40, 20);
+  surface->format = own;
+  SDL_FreeFormat(reversed);
+}
+
 // In steady play a present takes what changed and sends it without allocating: the
 // buffers of one present serve the next, scaled or not.
 TEST_F(SdlPresent, APresentInSteadyPlayAllocatesNothing) {

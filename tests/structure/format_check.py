@@ -7,7 +7,7 @@ blanks, no tabs but in the Makefile). Fails naming file:line of each departure.
     format_check.py --apply ROOT    lay out its C and C++ files (make format)
 
 The files are those git knows at ROOT (tracked, and untracked ones not ignored), or every
-file under ROOT outside build folders when it is no repository. Inputs kept as bytes
+file under ROOT outside build folders when git knows none there. Inputs kept as bytes
 (the fuzzers' corpora, the art) and this check's own planted tree are left alone."""
 import argparse
 import os
@@ -33,6 +33,9 @@ def files(root):
         names = [n for n in out.split('\0') if n]
     except (OSError, subprocess.CalledProcessError):
         names = []
+    # A copy of the tree in a folder its repository ignores (make mutate's build copy) is
+    # listed by git as holding nothing: there, as outside a repository, every file counts.
+    if not names:
         for folder, dirs, found in os.walk(root):
             dirs[:] = [d for d in dirs if d != '.git' and not d.startswith('build')]
             names += [os.path.relpath(os.path.join(folder, f), root) for f in found]

@@ -40,6 +40,9 @@ SOURCE_SUFFIXES = ('.cpp', '.h', '.c')
 # Code under these folders is the suite or its tools, not what the suite checks.
 NOT_MUTATED = ('tests/', 'bench/', 'fuzz/', 'tools/')
 SLOW_TESTS = r'^(e2e_|make_run_)'
+# Tests that read the sources' text, not what the code does: a mutant's layout (a line
+# made longer by a flipped comparison) says nothing of its behaviour, so they are not run.
+TEXT_TESTS = r'^(format_check|include_rule)'
 
 
 class Interrupted(Exception):
@@ -253,7 +256,7 @@ def main():
     if not run(build_cmd)[0]:
         print(f"the unchanged tree does not build: see cmake --build {build}", file=sys.stderr)
         return 1
-    fast = ['ctest', '-j', str(args.jobs), '-E', SLOW_TESTS]
+    fast = ['ctest', '-j', str(args.jobs), '-E', f'{SLOW_TESTS}|{TEXT_TESTS}']
     passed, seconds = run(fast, cwd=build)
     if not passed:
         print("the fast suite fails on the unchanged tree: mend that first", file=sys.stderr)

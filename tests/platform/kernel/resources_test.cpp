@@ -160,6 +160,7 @@ TEST_F(ResourceTest, DamagedFilesAreRejectedWhole) {
     std::vector<uint8_t> image;
   };
   std::vector<Damage> cases;
+  cases.push_back({"cut inside a header's sizes", std::vector<uint8_t>(good.begin(), good.begin() + second + 4)});
   cases.push_back({"cut inside a header", std::vector<uint8_t>(good.begin(), good.begin() + second + 10)});
   cases.push_back({"cut inside the data", std::vector<uint8_t>(good.begin(), good.begin() + offsets[2] - 8)});
   auto huge = good;

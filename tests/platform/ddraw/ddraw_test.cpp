@@ -106,6 +106,52 @@ TEST_F(DirectDrawTest, WithoutAPaletteTheScreenShowsTheColourCube) {
   }
 }
 
+// Each surface's description names what it is and where it lives, and nothing more.
+TEST_F(DirectDrawTest, EverySurfaceDescribesItsOwnCapabilities) {
+  const auto capsOf = [](IDirectDrawSurface7* surface) {
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof desc;
+    EXPECT_EQ(surface->GetSurfaceDesc(&desc), DD_OK);
+    return desc.ddsCaps.dwCaps;
+  };
+  const auto make = [&](DWORD flags, DWORD caps) {
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = flags;
+    desc.ddsCaps.dwCaps = caps;
+    desc.dwWidth = desc.dwHeight = 8;
+    IDirectDrawSurface7* surface = nullptr;
+    EXPECT_EQ(display->CreateSurface(&desc, &surface, nullptr), DD_OK);
+    return surface;
+  };
+  const DWORD framed = DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_SYSTEMMEMORY;
+  struct Case {
+    const char* what;
+    IDirectDrawSurface7* surface;
+    DWORD caps;
+  };
+  IDirectDrawSurface7* alone = make(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE);
+  ASSERT_NE(alone, nullptr);
+  const DWORD aloneCaps = capsOf(alone);
+  alone->Release();
+  EXPECT_EQ(aloneCaps, DDSCAPS_PRIMARYSURFACE | DDSCAPS_VISIBLE | DDSCAPS_SYSTEMMEMORY) << "a primary alone";
+  MakeChain();
+  const Case cases[] = {
+      {"a flip chain's front", primary, DDSCAPS_PRIMARYSURFACE | DDSCAPS_VISIBLE | DDSCAPS_FRONTBUFFER | framed},
+      {"its back buffer", back, DDSCAPS_BACKBUFFER | framed},
+      {"an off-screen surface in video memory", make(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_VIDEOMEMORY),
+       DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM},
+      {"one with its own context", make(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_OWNDC),
+       DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY | DDSCAPS_OWNDC},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.surface, nullptr) << c.what;
+    EXPECT_EQ(capsOf(c.surface), c.caps) << c.what;
+  }
+  cases[2].surface->Release();
+  cases[3].surface->Release();
+}
+
 TEST_F(DirectDrawTest, FlipChainIsTheModeSizedPrimaryInSystemMemoryWithOneBackBuffer) {
   MakeChain();
   const DDSURFACEDESC2 desc = PrimaryDesc();

@@ -74,6 +74,34 @@ TEST(GdiBitmaps, EveryAcceptedLayoutLoadsFromAFileWithItsOwnColors) {
       }
 }
 
+// Each pixel written in a picture of any depth reads back as written, and its
+// neighbours in the same byte keep theirs.
+TEST(GdiBitmaps, EveryPixelOfAPictureOfAnyDepthTakesTheColourWrittenToIt) {
+  ScopedWorkDirectory work;
+  for (int bits : {1, 4, 8, 24})
+    for (bool topDown : {false, true}) {
+      const std::string what = std::to_string(bits) + " bits, " + (topDown ? "top-down" : "bottom-up");
+      const BmpShape shape = PictureShape(bits, topDown, 40);
+      ASSERT_TRUE(WriteFile("picture.bmp", BuildBmpFile(shape)));
+      HBITMAP bitmap = static_cast<HBITMAP>(
+          LoadImageA(nullptr, "picture.bmp", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
+      ASSERT_NE(bitmap, nullptr) << what;
+      HDC dc = CreateCompatibleDC(nullptr);
+      SelectObject(dc, bitmap);
+      // Every pixel takes the colour after its own: of the table, or of the list for 24 bits.
+      const auto written = [&](int x, int y) {
+        const uint32_t v = shape.pixels[y * 5 + x];
+        return AsColorRef(bits == 24 ? kColors[(IndexAt(x, y) + 1) % 16] : shape.colors[(v + 1) % shape.colors.size()]);
+      };
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(SetPixel(dc, x, y, written(x, y)), written(x, y)) << what;
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(GetPixel(dc, x, y), written(x, y)) << what << " at " << x << "," << y;
+      DeleteDC(dc);
+      EXPECT_TRUE(DeleteObject(bitmap));
+    }
+}
+
 TEST(GdiBitmaps, MalformedFilesGiveNoBitmap) {
   ScopedWorkDirectory work;
   const std::vector<uint8_t> good = BuildBmpFile(PictureShape(8, false, 40));

@@ -502,5 +502,20 @@ TEST_F(GdiSurfaceTest, TextIsDrawnInTheTextColorOverATransparentOrOpaqueBackgrou
   SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   ASSERT_TRUE(GetTextExtentPoint32A(dc, "Hi", 2, &size));
   EXPECT_EQ(size.cx, FontTextWidth("Hi", 2, FontFace::Regular));
+  // No characters measure nothing wide and a line high; a negative count or characters
+  // that are not there measure nothing.
+  const struct {
+    const char* text;
+    int count;
+    bool measured;
+  } extents[] = {{"", 0, true}, {nullptr, 0, true}, {"Hi", -1, false}, {nullptr, 2, false}};
+  for (const auto& e : extents) {
+    size = {7, 7};
+    EXPECT_EQ(GetTextExtentPoint32A(dc, e.text, e.count, &size), e.measured ? TRUE : FALSE) << e.count;
+    if (e.measured) {
+      EXPECT_EQ(size.cx, 0);
+      EXPECT_EQ(size.cy, kFontLineHeight);
+    }
+  }
   EXPECT_FALSE(ExtTextOutA(dc, 0, 0, 0, nullptr, nullptr, 3, nullptr));
 }
